@@ -1,0 +1,62 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace cd {
+
+// Persistent key-value settings: integers, floats and texts by key, kept in an SQLite file.
+//
+// Reads and writes go through an in-memory table, so a write is visible at once. Changed keys are
+// committed to the file in one transaction on the store's own schedule (kCommitInterval seconds of
+// real time after the first uncommitted change, driven by Tick), and at once on Save, pause and
+// quit. A process killed between commits loses at most that window; SQLite's journal keeps the
+// file whole.
+class PrefsStore {
+public:
+    enum class ValueType { Int, Float, String };
+
+    static constexpr double kCommitInterval = 1.0;
+    static constexpr const char* kFileName = "prefs.db";
+
+    // Opens dataDir/prefs.db, creating folder and file as needed. A damaged or unreadable file is
+    // moved aside (logged) and a fresh store starts; an unwritable folder gives a warning and a
+    // store that lives in memory only. Never throws.
+    static std::unique_ptr<PrefsStore> Open(const std::filesystem::path& dataDir);
+    static std::unique_ptr<PrefsStore> InMemory();
+
+    virtual ~PrefsStore() = default;
+
+    // A key stored under another type reads as the caller's default.
+    virtual int GetInt(std::string_view key, int defaultValue = 0) const = 0;
+    virtual float GetFloat(std::string_view key, float defaultValue = 0.0f) const = 0;
+    virtual std::string GetString(std::string_view key, std::string_view defaultValue = "") const = 0;
+    virtual void SetInt(std::string_view key, int value) = 0;
+    virtual void SetFloat(std::string_view key, float value) = 0;
+    virtual void SetString(std::string_view key, std::string_view value) = 0;
+
+    virtual bool HasKey(std::string_view key) const = 0;
+    virtual std::optional<ValueType> TypeOf(std::string_view key) const = 0;
+    virtual void DeleteKey(std::string_view key) = 0;
+    virtual void DeleteAll() = 0;
+
+    // Commits every pending change now.
+    virtual void Save() = 0;
+    // Called once a frame with the real time in seconds; commits when the schedule falls due.
+    virtual void Tick(double realtimeSeconds) = 0;
+
+    // False when the store fell back to memory.
+    virtual bool IsPersistent() const = 0;
+    // Empty for an in-memory store.
+    virtual std::filesystem::path FilePath() const = 0;
+
+    // The store the game's static accessors use. Set by the world that owns it; when none is set,
+    // a process-wide in-memory store serves.
+    static PrefsStore& Current();
+    static void SetCurrent(PrefsStore* store);
+};
+
+}  // namespace cd
