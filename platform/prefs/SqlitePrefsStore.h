@@ -1,0 +1,85 @@
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "platform/prefs/MemoryPrefsStore.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace cd {
+
+// The settings table backed by an SQLite file (one row a key). Changed keys are remembered and
+// written in one transaction when the schedule falls due, at Save and on destruction.
+//
+// The file uses a rollback journal with synchronous=FULL: a few kilobytes committed at most once a
+// second do not need WAL's speed, and this way the file is whole on its own at rest (no -wal or -shm
+// beside it) and a committed transaction survives a power cut, not only a killed process.
+class SqlitePrefsStore final : public MemoryPrefsStore {
+public:
+    static constexpr int kSchemaVersion = 1;
+
+    // Opens or creates dataDir/prefs.db as PrefsStore::Open describes; falls back to a
+    // MemoryPrefsStore with a logged warning.
+    static std::unique_ptr<PrefsStore> Open(const std::filesystem::path& dataDir);
+
+    ~SqlitePrefsStore() override;
+    SqlitePrefsStore(const SqlitePrefsStore&) = delete;
+    SqlitePrefsStore& operator=(const SqlitePrefsStore&) = delete;
+
+    void Save() override;
+    void Tick(double realtimeSeconds) override;
+    bool IsPersistent() const override { return true; }
+    std::filesystem::path FilePath() const override { return path_; }
+
+private:
+    struct CloseDatabase {
+        void operator()(sqlite3* db) const;
+    };
+    struct FinalizeStatement {
+        void operator()(sqlite3_stmt* statement) const;
+    };
+    using Database = std::unique_ptr<sqlite3, CloseDatabase>;
+    using Statement = std::unique_ptr<sqlite3_stmt, FinalizeStatement>;
+    using Row = std::pair<std::string, Value>;
+    enum class OpenStatus { Ready, Damaged, Unusable };
+    struct OpenedFile;
+    enum StatementSlot { kUpsert, kDelete, kDeleteAll, kStatementCount };
+
+    SqlitePrefsStore(std::filesystem::path path, Database database, std::vector<Row> rows);
+
+    static OpenedFile OpenFile(const std::filesystem::path& path);
+    static OpenStatus CheckAndLoad(sqlite3* db, OpenedFile& opened);
+    static OpenStatus LoadRows(sqlite3* db, OpenedFile& opened);
+    static std::optional<Value> DecodeRow(sqlite3_stmt* row);
+
+    void OnKeyChanged(std::string_view key) override;
+    void OnAllDeleted() override;
+    void MarkDue();
+    bool HasPending() const { return deleteAllPending_ || !dirty_.empty(); }
+    bool Commit();
+    bool WriteChanges();
+    bool WriteKey(std::string_view key);
+    sqlite3_stmt* Prepared(StatementSlot slot);
+    void ReportCommitFailure(const std::string& error);
+
+    std::filesystem::path path_;
+    Database db_;
+    std::array<Statement, kStatementCount> statements_;
+    // Keys changed since the last commit; each is written as its current value, or deleted if gone.
+    std::unordered_set<std::string, KeyHash, std::equal_to<>> dirty_;
+    bool deleteAllPending_ = false;
+    std::optional<double> lastTick_;
+    std::optional<double> dueAt_;
+    bool commitFailing_ = false;
+};
+
+}  // namespace cd

@@ -1,0 +1,223 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/runtime/AsyncOperation.h"
+#include "platform/runtime/AsyncScheduler.h"
+#include "platform/runtime/Clock.h"
+#include "platform/runtime/Event.h"
+#include "platform/runtime/GameObject.h"
+#include "platform/runtime/InvokeScheduler.h"
+#include "platform/runtime/RoutineScheduler.h"
+#include "platform/runtime/Scene.h"
+#include "platform/runtime/SceneManager.h"
+#include "platform/runtime/Time.h"
+
+namespace cd {
+
+// Points in the frame where the platform's systems plug in (physics, input, drawing, storage).
+enum class FramePhase { FixedStep, Input, Render, EndOfFrame };
+
+// Everything that runs: objects and scenes, clocks, the frame loop and its schedulers.
+// One world is current at a time; it runs on one thread, the main thread.
+//
+// Frame order: clocks → fixed steps (FixedUpdate, FixedStep hooks) → Input hooks → Start of new
+// behaviours → Update → due async resumptions and posted actions → due scheduled calls → timed
+// routines → LateUpdate → Render hooks → end of frame (destroys, scene switch, EndOfFrame hooks).
+class World {
+public:
+    struct Options {
+        double frameTime = 1.0 / 60.0;  // how far a virtual clock moves per Frame()
+    };
+
+    explicit World(std::shared_ptr<Clock> clock);
+    World(std::shared_ptr<Clock> clock, Options options);
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    static World& Current();
+    static World* CurrentOrNull();
+
+    // Moves a virtual clock on by one frame time, then steps. On a real clock it only steps.
+    void Frame();
+    // Runs one frame at the clock's current time.
+    void Step();
+    void RunFrames(int count);
+    // Runs frames until `seconds` of real time have passed (virtual clock only).
+    void RunFor(double seconds);
+    double frameTime() const { return options_.frameTime; }
+    void SetFrameTime(double seconds);
+
+    Clock& clock() const { return *clock_; }
+    TimeState& time() { return time_; }
+    AsyncScheduler& async() { return async_; }
+    RoutineScheduler& routines() { return routines_; }
+    InvokeScheduler& invokes() { return invokes_; }
+
+    // Thread-safe: runs `action` on the main thread in the next async phase.
+    void Post(std::function<void()> action) { async_.Post(std::move(action)); }
+
+    using HookId = uint64_t;
+    HookId AddHook(FramePhase phase, std::function<void()> hook);
+    void RemoveHook(HookId id);
+
+    void SetApplicationPaused(bool paused);
+    bool applicationPaused() const { return paused_; }
+    Event<bool>& applicationPauseChanged() { return pauseChanged_; }
+    void RequestQuit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+
+    // --- objects ---
+    GameObject& CreateObject(std::string name);
+    void ScheduleDestroy(std::shared_ptr<Object> target, float delay);
+    void DestroyImmediate(Object& target);
+    void MarkDontDestroyOnLoad(GameObject& object);
+    // Re-evaluates whether a component should be on after its object or enabled flag changed.
+    void RefreshComponentState(Component& component);
+    void OnComponentAttached(GameObject& object, Component& component);
+    void PropagateActive(GameObject& object);
+    // Objects built while this is held are not activated until the build ends (scene loads, clones).
+    class BuildScope {
+    public:
+        explicit BuildScope(World& world, int sceneHandle);
+        ~BuildScope();
+        // Activates the roots built in this scope; without it the scope destroys them silently.
+        void Commit();
+        const std::vector<std::shared_ptr<GameObject>>& built() const { return built_; }
+
+    private:
+        friend class World;
+        World& world_;
+        int previousScene_;
+        BuildScope* previousScope_;
+        std::vector<std::shared_ptr<GameObject>> built_;
+        bool committed_ = false;
+    };
+    BuildScope* currentBuild() const { return build_; }
+
+    const std::vector<std::shared_ptr<GameObject>>& objects() const { return objects_; }
+    std::vector<GameObject*> RootObjects(int sceneHandle) const;
+    // Finds an object by a path of names from a scene root: "/HUD/Canvas/GetInCar". The active
+    // scene is searched first, then the objects kept across loads. Inactive objects are found too.
+    GameObject* FindByPath(std::string_view path) const;
+
+    template <class T>
+    Ref<T> FindObjectOfType() {
+        for (auto* bucket : BucketsFor(typeid(T), &IsA<T>))
+            for (Component* component : bucket->items)
+                if (component->gameObject_->activeInHierarchy()) return Ref<T>(*dynamic_cast<T*>(component));
+        return Ref<T>();
+    }
+    template <class T>
+    std::vector<Ref<T>> FindObjectsOfType() {
+        std::vector<Ref<T>> found;
+        for (auto* bucket : BucketsFor(typeid(T), &IsA<T>))
+            for (Component* component : bucket->items)
+                if (component->gameObject_->activeInHierarchy()) found.emplace_back(*dynamic_cast<T*>(component));
+        return found;
+    }
+    // Every live component of the type that `type` names, as tested by `isA` (reflection's lookups).
+    std::vector<Component*> FindComponents(const std::type_info& type, bool (*isA)(const Component*),
+                                           bool includeInactive);
+    template <class T>
+    static bool IsA(const Component* component) {
+        return dynamic_cast<const T*>(component) != nullptr;
+    }
+
+    // --- scenes ---
+    Scene activeScene() const;
+    void LoadScene(const std::string& name);
+    std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
+    std::vector<std::string> buildList;
+    std::unordered_map<std::string, SceneManager::Builder> sceneBuilders;
+    SceneManager::SourceResolver sceneResolver;
+    Event<Scene> sceneLoaded;
+
+    static constexpr int kDontDestroyOnLoadScene = 0;
+
+private:
+    struct TypeBucket {
+        std::vector<Component*> items;
+    };
+    struct TypeQuery {
+        std::vector<TypeBucket*> matches;
+        std::vector<TypeBucket*> undecided;
+        size_t seenBuckets = 0;
+    };
+    struct PendingLoad {
+        std::string name;
+        std::shared_ptr<AsyncOperation> operation;
+        int framesLeft = 0;
+    };
+    struct DelayedDestroy {
+        std::shared_ptr<Object> target;
+        double due;
+    };
+    struct Hook {
+        HookId id;
+        FramePhase phase;
+        std::function<void()> run;
+    };
+    enum UpdateList { kUpdate = 0, kLateUpdate = 1, kFixedUpdate = 2 };
+
+    void RunFixedSteps();
+    void RunStarts();
+    void RunList(UpdateList list, void (Component::*hook)(), const char* hookName);
+    void RunHooks(FramePhase phase);
+    void EndOfFrame();
+    void AddToLists(Component& component);
+    void RemoveFromLists(Component& component);
+    void CompactLists();
+    void SetOn(Component& component, bool on);
+    void DestroyObjectTree(GameObject& object);
+    void DestroyComponent(Component& component);
+    void ForgetComponent(Component& component);
+    void RemoveDestroyedObjects();
+    const std::vector<TypeBucket*>& BucketsFor(const std::type_info& type, bool (*isA)(const Component*));
+    bool PerformSceneSwitch(const std::string& name, std::string& error);
+    SceneManager::Builder ResolveScene(const std::string& name) const;
+    void Shutdown();
+
+    std::shared_ptr<Clock> clock_;
+    Options options_;
+    TimeState time_;
+    AsyncScheduler async_;
+    RoutineScheduler routines_;
+    InvokeScheduler invokes_;
+
+    std::vector<std::shared_ptr<GameObject>> objects_;
+    std::vector<std::shared_ptr<Component>> startQueue_;
+    std::vector<Component*> lists_[3];
+    bool listsDirty_ = false;
+    std::vector<std::shared_ptr<Object>> pendingDestroy_;
+    std::vector<DelayedDestroy> delayedDestroy_;
+    bool objectsDirty_ = false;
+
+    std::unordered_map<std::type_index, std::unique_ptr<TypeBucket>> buckets_;
+    std::vector<TypeBucket*> bucketOrder_;
+    std::unordered_map<std::type_index, TypeQuery> queries_;
+
+    std::vector<Hook> hooks_;
+    HookId nextHookId_ = 1;
+
+    std::vector<Scene> scenes_;  // [0] is the kept-across-loads scene
+    int activeScene_ = -1;
+    int nextSceneHandle_ = 1;
+    std::unique_ptr<PendingLoad> pendingLoad_;
+    BuildScope* build_ = nullptr;
+    int buildScene_ = -1;
+
+    Event<bool> pauseChanged_;
+    bool paused_ = false;
+    bool quitRequested_ = false;
+    bool shuttingDown_ = false;
+    World* previous_ = nullptr;
+};
+
+}  // namespace cd
