@@ -107,6 +107,14 @@ struct Codec<std::string> {
     static std::string Print(const std::string& value) { return value; }
 };
 
+// Arguments only: the view lasts as long as the call.
+template <>
+struct Codec<std::string_view> {
+    static std::string Name() { return "string"; }
+    static void Parse(std::string_view text, std::string_view& out, RefResolver&) { out = text; }
+    static std::string Print(std::string_view value) { return std::string(value); }
+};
+
 template <class E>
 struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
     static std::string Name() { return TypeName<E>(); }
