@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 namespace cd {
@@ -13,6 +14,14 @@ public:
     bool allowSceneActivation = true;
     // Empty unless the load failed; a failed load leaves the current scene in place.
     const std::string& error() const { return error_; }
+
+    // An operation that never started, for a load refused at once.
+    static std::shared_ptr<AsyncOperation> Failed(std::string error) {
+        auto operation = std::make_shared<AsyncOperation>();
+        operation->isDone_ = true;
+        operation->error_ = std::move(error);
+        return operation;
+    }
 
 private:
     friend class World;

@@ -6,10 +6,14 @@
 
 #include "platform/runtime/Behaviour.h"
 #include "platform/runtime/GameObject.h"
+#include "platform/runtime/NextFrame.h"
 #include "platform/runtime/Routine.h"
 #include "platform/runtime/RoutineScheduler.h"
 #include "platform/runtime/Task.h"
 #include "platform/runtime/TypeName.h"
+#include "platform/runtime/WaitForSeconds.h"
+#include "platform/runtime/WaitForSecondsRealtime.h"
+#include "platform/runtime/WaitUntil.h"
 
 namespace cd {
 

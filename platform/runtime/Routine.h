@@ -10,18 +10,14 @@
 
 #include "platform/runtime/FlowName.h"
 
+#include "platform/runtime/RoutineWait.h"
+
 namespace cd {
 
 struct RoutineEntry;
-
-// What a suspended timed routine waits for.
-struct RoutineWait {
-    enum class Kind { NextFrame, GameSeconds, RealSeconds, Until };
-    Kind kind = Kind::NextFrame;
-    double due = 0.0;
-    int64_t frame = 0;  // the frame it suspended in; it never resumes in that same frame
-    std::function<bool()> until;
-};
+struct Delay;
+template <class T>
+class Task;
 
 // A timed routine: a coroutine started with MonoBehaviour::StartCoroutine. It waits with
 // `co_await WaitForSeconds(s)` (game time), `WaitForSecondsRealtime(s)`, `WaitUntil(fn)` or
@@ -58,6 +54,16 @@ public:
         FinalAwaiter final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { error = std::current_exception(); }
+
+        // A routine waits only through the wait instructions or another routine: those are what
+        // the scheduler tracks. Async flows and their delays would resume it behind its back.
+        template <class A>
+        A&& await_transform(A&& awaitable) noexcept {
+            return std::forward<A>(awaitable);
+        }
+        template <class U>
+        void await_transform(const Task<U>&) = delete;
+        void await_transform(const Delay&) = delete;
     };
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -94,38 +100,7 @@ private:
     Handle handle_;
 };
 
-// Shared by the wait instructions: park the routine with the given wait.
+// Parks the routine with the given wait; the wait instructions use it.
 void SuspendRoutine(Routine::Handle frame, RoutineWait wait);
-
-struct WaitForSeconds {
-    explicit WaitForSeconds(float seconds) : seconds(seconds) {}
-    float seconds;
-    bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle frame) const;
-    void await_resume() const noexcept {}
-};
-
-struct WaitForSecondsRealtime {
-    explicit WaitForSecondsRealtime(float seconds) : seconds(seconds) {}
-    float seconds;
-    bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle frame) const;
-    void await_resume() const noexcept {}
-};
-
-struct WaitUntil {
-    explicit WaitUntil(std::function<bool()> condition) : condition(std::move(condition)) {}
-    std::function<bool()> condition;
-    bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle frame);
-    void await_resume() const noexcept {}
-};
-
-// The engine's "yield return null": resume after the next frame's Update.
-struct NextFrame {
-    bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle frame) const;
-    void await_resume() const noexcept {}
-};
 
 }  // namespace cd

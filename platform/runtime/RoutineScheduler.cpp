@@ -5,6 +5,10 @@
 
 #include "platform/runtime/Component.h"
 #include "platform/runtime/Log.h"
+#include "platform/runtime/NextFrame.h"
+#include "platform/runtime/WaitForSeconds.h"
+#include "platform/runtime/WaitForSecondsRealtime.h"
+#include "platform/runtime/WaitUntil.h"
 #include "platform/runtime/Time.h"
 
 namespace cd {

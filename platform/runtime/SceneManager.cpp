@@ -36,9 +36,10 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {
     const std::string name = NameAtIndex(buildIndex);
     if (name.empty()) {
-        Log::Error("Scene with build index " + std::to_string(buildIndex) +
-                   " couldn't be loaded because it is outside the build list");
-        return nullptr;
+        const std::string error = "Scene with build index " + std::to_string(buildIndex) +
+                                  " couldn't be loaded because it is outside the build list";
+        Log::Error(error);
+        return AsyncOperation::Failed(error);
     }
     return LoadSceneAsync(name);
 }

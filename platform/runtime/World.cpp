@@ -150,25 +150,37 @@ void World::RunList(UpdateList list, void (Component::*hook)(), const char* hook
 }
 
 void World::RunHooks(FramePhase phase) {
-    for (size_t i = 0; i < hooks_.size(); ++i) {
-        if (hooks_[i].phase != phase) continue;
-        auto run = hooks_[i].run;
+    ++runningHooks_;
+    // Hooks added while running wait for the next pass; removed ones are only marked until then.
+    for (size_t i = 0, count = hooks_.size(); i < count; ++i) {
+        if (hooks_[i].phase != phase || hooks_[i].removed) continue;
         try {
-            run();
+            hooks_[i].run();
         } catch (const std::exception& error) {
             Log::Error(std::string("Frame hook failed: ") + error.what());
         }
     }
+    if (--runningHooks_ == 0 && hooksDirty_) {
+        hooksDirty_ = false;
+        hooks_.erase(std::remove_if(hooks_.begin(), hooks_.end(), [](const Hook& h) { return h.removed; }),
+                     hooks_.end());
+    }
 }
 
 World::HookId World::AddHook(FramePhase phase, std::function<void()> hook) {
-    hooks_.push_back({nextHookId_, phase, std::move(hook)});
+    hooks_.push_back({nextHookId_, phase, std::move(hook), false});
     return nextHookId_++;
 }
 
 void World::RemoveHook(HookId id) {
-    hooks_.erase(std::remove_if(hooks_.begin(), hooks_.end(), [id](const Hook& h) { return h.id == id; }),
-                 hooks_.end());
+    for (auto& hook : hooks_)
+        if (hook.id == id) hook.removed = true;
+    hooksDirty_ = true;
+    if (runningHooks_ == 0) {
+        hooksDirty_ = false;
+        hooks_.erase(std::remove_if(hooks_.begin(), hooks_.end(), [](const Hook& h) { return h.removed; }),
+                     hooks_.end());
+    }
 }
 
 void World::EndOfFrame() {

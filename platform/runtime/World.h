@@ -163,6 +163,7 @@ private:
         HookId id;
         FramePhase phase;
         std::function<void()> run;
+        bool removed;
     };
     enum UpdateList { kUpdate = 0, kLateUpdate = 1, kFixedUpdate = 2 };
 
@@ -205,6 +206,8 @@ private:
 
     std::vector<Hook> hooks_;
     HookId nextHookId_ = 1;
+    int runningHooks_ = 0;
+    bool hooksDirty_ = false;
 
     std::vector<Scene> scenes_;  // [0] is the kept-across-loads scene
     int activeScene_ = -1;

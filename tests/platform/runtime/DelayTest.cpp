@@ -178,6 +178,21 @@ TEST(Delay, FlowOutlivesItsSceneAndFindsWhatIsGoneEmpty) {
     EXPECT_EQ(SceneManager::GetActiveScene().name, "Second");
 }
 
+TEST(Delay, AFlowKeepsItsOwnObjectInMemoryUntilItEnds) {
+    test::TestWorld w;
+    auto& object = GameObject::Create("F");
+    auto& waiter = object.AddComponent<Waiter>();
+    std::weak_ptr<Object> memory = waiter.weak_from_this();
+    Ref<Waiter> handle(waiter);
+    waiter.AsyncWait(1000);
+    Object::Destroy(object);
+    w.Frames(2);
+    EXPECT_FALSE(handle) << "destroyed reads empty";
+    EXPECT_FALSE(memory.expired()) << "but the waiting flow holds its memory";
+    w.Seconds(1.0);
+    EXPECT_TRUE(memory.expired()) << "released when the flow ended";
+}
+
 TEST(Delay, InvokeRepeatingAndCancel) {
     test::TestWorld w;
     auto& waiter = GameObject::Create("W").AddComponent<Waiter>();

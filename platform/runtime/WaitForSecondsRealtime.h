@@ -1,0 +1,16 @@
+#pragma once
+
+#include "platform/runtime/Routine.h"
+
+namespace cd {
+
+// Waits `seconds` of real time, whatever the time scale.
+struct WaitForSecondsRealtime {
+    explicit WaitForSecondsRealtime(float seconds) : seconds(seconds) {}
+    float seconds;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle frame) const;
+    void await_resume() const noexcept {}
+};
+
+}  // namespace cd
