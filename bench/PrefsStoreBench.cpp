@@ -35,7 +35,8 @@ std::unique_ptr<cd::PrefsStore> OpenFilled(const fs::path& dir) {
     auto store = cd::PrefsStore::Open(dir);
     for (int i = 0; i < kIntKeys; ++i) store->SetInt("int." + std::to_string(i), i);
     for (int i = 0; i < kFloatKeys; ++i) store->SetFloat("float." + std::to_string(i), i * 0.5f);
-    for (int i = 0; i < kStringKeys; ++i) store->SetString("string." + std::to_string(i), "value-" + std::to_string(i));
+    for (int i = 0; i < kStringKeys; ++i)
+        store->SetString("string." + std::to_string(i), "value-" + std::to_string(i));
     store->Save();
     return store;
 }

@@ -1,13 +1,12 @@
 #include "platform/device/DataFolder.h"
 
+#include <fmt/format.h>
 #include <pwd.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <string>
 #include <vector>
-
-#include <fmt/format.h>
 
 #include "platform/runtime/Log.h"
 
@@ -49,7 +48,8 @@ fs::path DataFolder::Resolve(std::optional<fs::path> overrideDir) {
     if (!home) home = AccountHome();
     if (home) return *home / ".local" / "share" / kFolderName;
     const fs::path local = fs::path(".local") / "share" / kFolderName;
-    Log::Warning(fmt::format("data folder: no home folder is known; using '{}' in the working folder", local.string()));
+    Log::Warning(fmt::format("data folder: no home folder is known; using '{}' in the working folder",
+                             local.string()));
     return local;
 }
 

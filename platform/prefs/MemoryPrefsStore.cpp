@@ -9,8 +9,12 @@ namespace cd {
 namespace {
 
 // Bit for bit, so that -0 after 0 and NaN after NaN count as they will read back.
-bool SameNumber(int a, int b) { return a == b; }
-bool SameNumber(float a, float b) { return std::bit_cast<unsigned>(a) == std::bit_cast<unsigned>(b); }
+bool SameNumber(int a, int b) {
+    return a == b;
+}
+bool SameNumber(float a, float b) {
+    return std::bit_cast<unsigned>(a) == std::bit_cast<unsigned>(b);
+}
 
 }  // namespace
 
@@ -32,8 +36,12 @@ std::string MemoryPrefsStore::GetString(std::string_view key, std::string_view d
     return text ? *text : std::string(defaultValue);
 }
 
-void MemoryPrefsStore::SetInt(std::string_view key, int value) { PutNumber(key, value); }
-void MemoryPrefsStore::SetFloat(std::string_view key, float value) { PutNumber(key, value); }
+void MemoryPrefsStore::SetInt(std::string_view key, int value) {
+    PutNumber(key, value);
+}
+void MemoryPrefsStore::SetFloat(std::string_view key, float value) {
+    PutNumber(key, value);
+}
 
 void MemoryPrefsStore::SetString(std::string_view key, std::string_view value) {
     auto it = values_.find(key);
@@ -62,13 +70,16 @@ void MemoryPrefsStore::PutNumber(std::string_view key, Number value) {
     OnKeyChanged(key);
 }
 
-bool MemoryPrefsStore::HasKey(std::string_view key) const { return Find(key) != nullptr; }
+bool MemoryPrefsStore::HasKey(std::string_view key) const {
+    return Find(key) != nullptr;
+}
 
 std::optional<PrefsStore::ValueType> MemoryPrefsStore::TypeOf(std::string_view key) const {
     const Value* value = Find(key);
-    static_assert(std::is_same_v<std::variant_alternative_t<std::size_t(ValueType::Int), Value>, int> &&
-                  std::is_same_v<std::variant_alternative_t<std::size_t(ValueType::Float), Value>, float> &&
-                  std::is_same_v<std::variant_alternative_t<std::size_t(ValueType::String), Value>, std::string>);
+    static_assert(
+        std::is_same_v<std::variant_alternative_t<std::size_t(ValueType::Int), Value>, int> &&
+        std::is_same_v<std::variant_alternative_t<std::size_t(ValueType::Float), Value>, float> &&
+        std::is_same_v<std::variant_alternative_t<std::size_t(ValueType::String), Value>, std::string>);
     if (!value) return std::nullopt;
     return static_cast<ValueType>(value->index());
 }
@@ -90,6 +101,8 @@ const MemoryPrefsStore::Value* MemoryPrefsStore::Find(std::string_view key) cons
     return it == values_.end() ? nullptr : &it->second;
 }
 
-void MemoryPrefsStore::Load(std::string key, Value value) { values_.insert_or_assign(std::move(key), std::move(value)); }
+void MemoryPrefsStore::Load(std::string key, Value value) {
+    values_.insert_or_assign(std::move(key), std::move(value));
+}
 
 }  // namespace cd

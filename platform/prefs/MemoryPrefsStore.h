@@ -16,7 +16,7 @@ namespace cd {
 // The settings table itself. On its own it is the store that lives in memory only; the SQLite store
 // derives from it and follows changes through the two hooks, so both read and write alike.
 class MemoryPrefsStore : public PrefsStore {
-public:
+  public:
     int GetInt(std::string_view key, int defaultValue = 0) const override;
     float GetFloat(std::string_view key, float defaultValue = 0.0f) const override;
     std::string GetString(std::string_view key, std::string_view defaultValue = "") const override;
@@ -34,7 +34,7 @@ public:
     bool IsPersistent() const override { return false; }
     std::filesystem::path FilePath() const override { return {}; }
 
-protected:
+  protected:
     // Alternatives in the order of ValueType.
     using Value = std::variant<int, float, std::string>;
     // Lets string-keyed tables be searched with a string_view.
@@ -51,7 +51,7 @@ protected:
     // Fills the table from a file, without calling the hooks.
     void Load(std::string key, Value value);
 
-private:
+  private:
     // Stores a number; an equal value (bit for bit) is no change.
     template <typename Number>
     void PutNumber(std::string_view key, Number value);

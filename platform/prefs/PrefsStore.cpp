@@ -1,8 +1,8 @@
 #include "platform/prefs/PrefsStore.h"
 
-#include <exception>
-
 #include <fmt/format.h>
+
+#include <exception>
 
 #include "platform/prefs/MemoryPrefsStore.h"
 #include "platform/prefs/SqlitePrefsStore.h"
@@ -26,16 +26,22 @@ std::unique_ptr<PrefsStore> PrefsStore::Open(const std::filesystem::path& dataDi
         return SqlitePrefsStore::Open(dataDir);
     } catch (const std::exception& error) {
         // Running out of memory while opening must not take the game down with it.
-        Log::Error(fmt::format("prefs: opening '{}' failed: {}; settings are kept in memory", dataDir.string(),
-                               error.what()));
+        Log::Error(fmt::format("prefs: opening '{}' failed: {}; settings are kept in memory",
+                               dataDir.string(), error.what()));
         return InMemory();
     }
 }
 
-std::unique_ptr<PrefsStore> PrefsStore::InMemory() { return std::make_unique<MemoryPrefsStore>(); }
+std::unique_ptr<PrefsStore> PrefsStore::InMemory() {
+    return std::make_unique<MemoryPrefsStore>();
+}
 
-PrefsStore& PrefsStore::Current() { return currentStore ? *currentStore : FallbackStore(); }
+PrefsStore& PrefsStore::Current() {
+    return currentStore ? *currentStore : FallbackStore();
+}
 
-void PrefsStore::SetCurrent(PrefsStore* store) { currentStore = store; }
+void PrefsStore::SetCurrent(PrefsStore* store) {
+    currentStore = store;
+}
 
 }  // namespace cd

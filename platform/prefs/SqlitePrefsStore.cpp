@@ -1,6 +1,7 @@
 #include "platform/prefs/SqlitePrefsStore.h"
 
 #include <fcntl.h>
+#include <fmt/format.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -12,8 +13,6 @@
 #include <fstream>
 #include <limits>
 #include <system_error>
-
-#include <fmt/format.h>
 
 #include "platform/runtime/Log.h"
 
@@ -47,7 +46,9 @@ bool IsDamage(int rc) {
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
 
-int Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+int Exec(sqlite3* db, const char* sql) {
+    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+}
 
 // Runs a query and hands its first row, if any, to `read`.
 template <typename Read>
@@ -117,8 +118,8 @@ bool MoveAside(const fs::path& file, fs::path& aside, std::string& problem) {
         if (!fs::exists(fs::symlink_status(companion, ec))) continue;
         fs::rename(companion, aside.string() + suffix, ec);
         if (ec) {
-            problem = fmt::format("moved the file to '{}' but not '{}': {}", aside.string(), companion.string(),
-                                  ec.message());
+            problem = fmt::format("moved the file to '{}' but not '{}': {}", aside.string(),
+                                  companion.string(), ec.message());
             return false;
         }
     }
@@ -132,11 +133,13 @@ bool MayBeSqlite(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     char start[sizeof kHeader] = {};
     in.read(start, sizeof start);
-    return in.gcount() == 0 || (in.gcount() == sizeof start && std::memcmp(start, kHeader, sizeof start) == 0);
+    return in.gcount() == 0 ||
+           (in.gcount() == sizeof start && std::memcmp(start, kHeader, sizeof start) == 0);
 }
 
 std::unique_ptr<PrefsStore> InMemoryBecause(std::string_view problem) {
-    Log::Warning(fmt::format("prefs: {}; settings are kept in memory and will not be saved this session", problem));
+    Log::Warning(
+        fmt::format("prefs: {}; settings are kept in memory and will not be saved this session", problem));
     return std::make_unique<MemoryPrefsStore>();
 }
 
@@ -150,12 +153,17 @@ struct SqlitePrefsStore::OpenedFile {
     int skippedRows = 0;
 };
 
-void SqlitePrefsStore::CloseDatabase::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
-void SqlitePrefsStore::FinalizeStatement::operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+void SqlitePrefsStore::CloseDatabase::operator()(sqlite3* db) const {
+    sqlite3_close_v2(db);
+}
+void SqlitePrefsStore::FinalizeStatement::operator()(sqlite3_stmt* statement) const {
+    sqlite3_finalize(statement);
+}
 
 std::unique_ptr<PrefsStore> SqlitePrefsStore::Open(const fs::path& dataDir) {
     if (auto problem = PrepareFolder(dataDir))
-        return InMemoryBecause(fmt::format("cannot write to the data folder '{}': {}", dataDir.string(), *problem));
+        return InMemoryBecause(
+            fmt::format("cannot write to the data folder '{}': {}", dataDir.string(), *problem));
 
     const fs::path path = dataDir / kFileName;
     OpenedFile opened = OpenFile(path);
@@ -163,20 +171,25 @@ std::unique_ptr<PrefsStore> SqlitePrefsStore::Open(const fs::path& dataDir) {
         fs::path aside;
         std::string problem;
         if (!MoveAside(path, aside, problem))
-            return InMemoryBecause(fmt::format("the settings file '{}' is damaged ({}) and could not be moved aside: {}",
-                                               path.string(), opened.reason, problem));
-        Log::Warning(fmt::format("prefs: the settings file '{}' was damaged ({}); kept it as '{}' and started with "
-                                 "fresh settings",
-                                 path.string(), opened.reason, aside.string()));
+            return InMemoryBecause(
+                fmt::format("the settings file '{}' is damaged ({}) and could not be moved aside: {}",
+                            path.string(), opened.reason, problem));
+        Log::Warning(
+            fmt::format("prefs: the settings file '{}' was damaged ({}); kept it as '{}' and started with "
+                        "fresh settings",
+                        path.string(), opened.reason, aside.string()));
         opened = OpenFile(path);
     }
     if (opened.status != OpenStatus::Ready)
-        return InMemoryBecause(fmt::format("cannot use the settings file '{}': {}", path.string(), opened.reason));
+        return InMemoryBecause(
+            fmt::format("cannot use the settings file '{}': {}", path.string(), opened.reason));
 
     if (opened.skippedRows > 0)
-        Log::Warning(fmt::format("prefs: ignored {} unreadable entries in '{}'", opened.skippedRows, path.string()));
+        Log::Warning(
+            fmt::format("prefs: ignored {} unreadable entries in '{}'", opened.skippedRows, path.string()));
     Log::Info(fmt::format("prefs: opened '{}' ({} keys)", path.string(), opened.rows.size()));
-    return std::unique_ptr<PrefsStore>(new SqlitePrefsStore(path, std::move(opened.db), std::move(opened.rows)));
+    return std::unique_ptr<PrefsStore>(
+        new SqlitePrefsStore(path, std::move(opened.db), std::move(opened.rows)));
 }
 
 SqlitePrefsStore::SqlitePrefsStore(fs::path path, Database database, std::vector<Row> rows)
@@ -223,8 +236,9 @@ SqlitePrefsStore::OpenStatus SqlitePrefsStore::CheckAndLoad(sqlite3* db, OpenedF
     }
     // The first read also rolls back a transaction that a killed process left half-written.
     std::string check;
-    int rc = QueryFirstRow(db, "PRAGMA quick_check",
-                           [&](sqlite3_stmt* row) { check = reinterpret_cast<const char*>(sqlite3_column_text(row, 0)); });
+    int rc = QueryFirstRow(db, "PRAGMA quick_check", [&](sqlite3_stmt* row) {
+        check = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
+    });
     if (rc != SQLITE_OK) return failed(rc);
     if (check != "ok") {
         opened.reason = fmt::format("quick_check: {}", check);
@@ -235,15 +249,17 @@ SqlitePrefsStore::OpenStatus SqlitePrefsStore::CheckAndLoad(sqlite3* db, OpenedF
 
     int version = 0;
     int objects = 0;
-    rc = QueryFirstRow(db, "PRAGMA user_version", [&](sqlite3_stmt* row) { version = sqlite3_column_int(row, 0); });
+    rc = QueryFirstRow(db, "PRAGMA user_version",
+                       [&](sqlite3_stmt* row) { version = sqlite3_column_int(row, 0); });
     if (rc == SQLITE_OK)
         rc = QueryFirstRow(db, "SELECT count(*) FROM sqlite_schema",
                            [&](sqlite3_stmt* row) { objects = sqlite3_column_int(row, 0); });
     if (rc != SQLITE_OK) return failed(rc);
     if (version > kSchemaVersion) {
         // Kept as it is: moving it aside would lose the newer game's settings.
-        opened.reason = fmt::format("it was written by a newer version of the game (schema {}, this one knows {})",
-                                    version, kSchemaVersion);
+        opened.reason =
+            fmt::format("it was written by a newer version of the game (schema {}, this one knows {})",
+                        version, kSchemaVersion);
         return OpenStatus::Unusable;
     }
     if (version == 0 && objects == 0) {
@@ -269,13 +285,13 @@ SqlitePrefsStore::OpenStatus SqlitePrefsStore::LoadRows(sqlite3* db, OpenedFile&
         return IsDamage(rc) || rc == SQLITE_ERROR ? OpenStatus::Damaged : OpenStatus::Unusable;
     }
     while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
-        std::optional<Value> value = DecodeRow(raw);
-        if (!value) {
+        Value value;
+        if (!DecodeRow(raw, value)) {
             ++opened.skippedRows;
             continue;
         }
         const auto* key = static_cast<const char*>(sqlite3_column_blob(raw, 0));
-        opened.rows.emplace_back(std::string(key ? key : "", sqlite3_column_bytes(raw, 0)), std::move(*value));
+        opened.rows.emplace_back(std::string(key ? key : "", sqlite3_column_bytes(raw, 0)), std::move(value));
     }
     if (rc != SQLITE_DONE) {
         opened.reason = sqlite3_errmsg(db);
@@ -284,33 +300,43 @@ SqlitePrefsStore::OpenStatus SqlitePrefsStore::LoadRows(sqlite3* db, OpenedFile&
     return OpenStatus::Ready;
 }
 
-std::optional<SqlitePrefsStore::Value> SqlitePrefsStore::DecodeRow(sqlite3_stmt* row) {
-    if (sqlite3_column_type(row, 0) != SQLITE_TEXT) return std::nullopt;
+bool SqlitePrefsStore::DecodeRow(sqlite3_stmt* row, Value& value) {
+    if (sqlite3_column_type(row, 0) != SQLITE_TEXT) return false;
     const int intType = sqlite3_column_type(row, 2);
     const std::int64_t number = sqlite3_column_int64(row, 2);
     switch (sqlite3_column_int(row, 1)) {
         case kIntCode:
             if (intType != SQLITE_INTEGER || number < std::numeric_limits<int>::min() ||
                 number > std::numeric_limits<int>::max())
-                return std::nullopt;
-            return Value(static_cast<int>(number));
+                return false;
+            value = static_cast<int>(number);
+            return true;
         case kFloatCode:
-            if (intType == SQLITE_INTEGER && number >= 0 && number <= std::numeric_limits<std::uint32_t>::max())
-                return Value(std::bit_cast<float>(static_cast<std::uint32_t>(number)));
-            if (const int realType = sqlite3_column_type(row, 3); realType == SQLITE_FLOAT || realType == SQLITE_INTEGER)
-                return Value(static_cast<float>(sqlite3_column_double(row, 3)));
-            return std::nullopt;
+            if (intType == SQLITE_INTEGER && number >= 0 &&
+                number <= std::numeric_limits<std::uint32_t>::max()) {
+                value = std::bit_cast<float>(static_cast<std::uint32_t>(number));
+                return true;
+            }
+            if (const int realType = sqlite3_column_type(row, 3);
+                realType == SQLITE_FLOAT || realType == SQLITE_INTEGER) {
+                value = static_cast<float>(sqlite3_column_double(row, 3));
+                return true;
+            }
+            return false;
         case kStringCode: {
-            if (sqlite3_column_type(row, 4) != SQLITE_TEXT) return std::nullopt;
+            if (sqlite3_column_type(row, 4) != SQLITE_TEXT) return false;
             const auto* text = static_cast<const char*>(sqlite3_column_blob(row, 4));
-            return Value(std::string(text ? text : "", sqlite3_column_bytes(row, 4)));
+            value = std::string(text ? text : "", sqlite3_column_bytes(row, 4));
+            return true;
         }
         default:
-            return std::nullopt;
+            return false;
     }
 }
 
-void SqlitePrefsStore::Save() { Commit(); }
+void SqlitePrefsStore::Save() {
+    Commit();
+}
 
 void SqlitePrefsStore::Tick(double realtimeSeconds) {
     lastTick_ = realtimeSeconds;
@@ -404,8 +430,8 @@ bool SqlitePrefsStore::WriteKey(std::string_view key) {
 sqlite3_stmt* SqlitePrefsStore::Prepared(StatementSlot slot) {
     if (!statements_[slot]) {
         sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v3(db_.get(), kStatementSql[slot], -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr) !=
-            SQLITE_OK)
+        if (sqlite3_prepare_v3(db_.get(), kStatementSql[slot], -1, SQLITE_PREPARE_PERSISTENT, &statement,
+                               nullptr) != SQLITE_OK)
             return nullptr;
         statements_[slot].reset(statement);
     }
@@ -416,8 +442,9 @@ void SqlitePrefsStore::ReportCommitFailure(const std::string& error) {
     // Once per run of failures, not once a second.
     if (commitFailing_) return;
     commitFailing_ = true;
-    Log::Warning(fmt::format("prefs: could not save settings to '{}': {}; the changes are kept and tried again",
-                             path_.string(), error));
+    Log::Warning(
+        fmt::format("prefs: could not save settings to '{}': {}; the changes are kept and tried again",
+                    path_.string(), error));
 }
 
 }  // namespace cd

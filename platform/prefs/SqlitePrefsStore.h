@@ -24,7 +24,7 @@ namespace cd {
 // second do not need WAL's speed, and this way the file is whole on its own at rest (no -wal or -shm
 // beside it) and a committed transaction survives a power cut, not only a killed process.
 class SqlitePrefsStore final : public MemoryPrefsStore {
-public:
+  public:
     static constexpr int kSchemaVersion = 1;
 
     // Opens or creates dataDir/prefs.db as PrefsStore::Open describes; falls back to a
@@ -40,7 +40,7 @@ public:
     bool IsPersistent() const override { return true; }
     std::filesystem::path FilePath() const override { return path_; }
 
-private:
+  private:
     struct CloseDatabase {
         void operator()(sqlite3* db) const;
     };
@@ -59,7 +59,8 @@ private:
     static OpenedFile OpenFile(const std::filesystem::path& path);
     static OpenStatus CheckAndLoad(sqlite3* db, OpenedFile& opened);
     static OpenStatus LoadRows(sqlite3* db, OpenedFile& opened);
-    static std::optional<Value> DecodeRow(sqlite3_stmt* row);
+    // False for a row this version cannot read (wrong column types, unknown type code).
+    static bool DecodeRow(sqlite3_stmt* row, Value& value);
 
     void OnKeyChanged(std::string_view key) override;
     void OnAllDeleted() override;

@@ -41,8 +41,8 @@ void InvokeScheduler::RunDue(double gameTime) {
     // Calls scheduled from inside a call wait for the next frame's pass.
     for (size_t i = 0, count = entries_.size(); i < count; ++i) {
         if (entries_[i].cancelled || entries_[i].due > gameTime) continue;
-        // Copy the call: it may schedule more, which can move the vector.
-        std::function<void()> call = entries_[i].call;
+        // Take the call out while it runs: it may schedule more, which can move the vector.
+        std::function<void()> call = std::move(entries_[i].call);
         if (entries_[i].repeatRate > 0.0)
             entries_[i].due += entries_[i].repeatRate;
         else
@@ -53,6 +53,7 @@ void InvokeScheduler::RunDue(double gameTime) {
         } catch (const std::exception& error) {
             Log::Error("Scheduled call " + entries_[i].key + " failed: " + error.what());
         }
+        entries_[i].call = std::move(call);
     }
     running_ = false;
     Compact();

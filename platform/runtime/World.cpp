@@ -272,25 +272,14 @@ void World::PropagateActive(GameObject& object) {
     Transform* parent = object.transform().parent();
     const bool parentActive = parent ? parent->gameObject().activeInHierarchy_ : true;
     const bool held = build_ && object.sceneHandle_ == buildScene_ && !build_->committed_;
-    const bool active = object.activeSelf_ && parentActive && !held;
+    const bool active = object.activeSelf_ && parentActive && !held && object.sceneHandle_ != kNoScene;
     if (active == object.activeInHierarchy_) return;
     object.activeInHierarchy_ = active;
-    // Copy: hooks may add or remove components.
-    std::vector<std::shared_ptr<Component>> components = object.components_;
     if (active) {
-        for (auto& component : components) {
-            if (component->IsDestroyed() || !object.activeInHierarchy_) continue;
-            if (!component->awoken_) {
-                component->awoken_ = true;
-                try {
-                    component->Awake();
-                } catch (const std::exception& error) {
-                    Log::Error(Reflection::NameOf(*component) + ".Awake failed: " + error.what());
-                }
-            }
-            RefreshComponentState(*component);
-        }
+        WakeComponents(object);
     } else {
+        // Copy: hooks may add or remove components.
+        std::vector<std::shared_ptr<Component>> components = object.components_;
         for (auto& component : components) {
             RefreshComponentState(*component);
             routines_.StopAll(*component);
@@ -298,6 +287,23 @@ void World::PropagateActive(GameObject& object) {
     }
     std::vector<Transform*> children = object.transform().children();
     for (Transform* child : children) PropagateActive(child->gameObject());
+}
+
+void World::WakeComponents(GameObject& object) {
+    // Copy: hooks may add or remove components.
+    std::vector<std::shared_ptr<Component>> components = object.components_;
+    for (auto& component : components) {
+        if (component->IsDestroyed() || !object.activeInHierarchy_) continue;
+        if (!component->awoken_) {
+            component->awoken_ = true;
+            try {
+                component->Awake();
+            } catch (const std::exception& error) {
+                Log::Error(Reflection::NameOf(*component) + ".Awake failed: " + error.what());
+            }
+        }
+        RefreshComponentState(*component);
+    }
 }
 
 void World::RefreshComponentState(Component& component) {
@@ -481,9 +487,9 @@ GameObject* World::FindByPath(std::string_view path) const {
     return nullptr;
 }
 
-const std::vector<World::TypeBucket*>& World::BucketsFor(const std::type_info& type,
+const std::vector<World::TypeBucket*>& World::BucketsFor(std::type_index type,
                                                            bool (*isA)(const Component*)) {
-    TypeQuery& query = queries_[std::type_index(type)];
+    TypeQuery& query = queries_[type];
     for (; query.seenBuckets < bucketOrder_.size(); ++query.seenBuckets)
         query.undecided.push_back(bucketOrder_[query.seenBuckets]);
     // A bucket's type is decided from any one of its components; empty ones wait.
@@ -498,7 +504,7 @@ const std::vector<World::TypeBucket*>& World::BucketsFor(const std::type_info& t
     return query.matches;
 }
 
-std::vector<Component*> World::FindComponents(const std::type_info& type, bool (*isA)(const Component*),
+std::vector<Component*> World::FindComponents(std::type_index type, bool (*isA)(const Component*),
                                               bool includeInactive) {
     std::vector<Component*> found;
     for (auto* bucket : BucketsFor(type, isA))
@@ -543,8 +549,56 @@ void World::BuildScope::Commit() {
         outer.insert(outer.end(), built_.begin(), built_.end());
         return;
     }
-    for (auto& object : built_)
-        if (!object->IsDestroyed() && !object->transform().parent()) world_.PropagateActive(*object);
+    world_.ActivateBuilt(built_);
+}
+
+void World::ActivateBuilt(const std::vector<std::shared_ptr<GameObject>>& built) {
+    // The whole build is marked active before the first Awake, so that lookups made in Awake and
+    // OnEnable (FindObjectOfType, GameObject::Find) see every object of it. Objects built under a
+    // parent from outside the build (a clone given a parent) start from that parent.
+    std::vector<GameObject*> marked;
+    marked.reserve(built.size());
+    for (auto& object : built) {
+        Transform* parent = object->IsDestroyed() ? nullptr : object->transform().parent();
+        if (parent && !parent->gameObject().activeInHierarchy_) continue;  // reached from its parent, or stays off
+        MarkActiveTree(*object, marked);
+    }
+    for (GameObject* object : marked)
+        if (!object->IsDestroyed() && object->activeInHierarchy_) WakeComponents(*object);
+}
+
+void World::MarkActiveTree(GameObject& object, std::vector<GameObject*>& marked) {
+    if (object.IsDestroyed() || object.activeInHierarchy_ || !object.activeSelf_ || object.sceneHandle_ == kNoScene)
+        return;
+    object.activeInHierarchy_ = true;
+    marked.push_back(&object);
+    for (Transform* child : object.transform().children()) MarkActiveTree(child->gameObject(), marked);
+}
+
+std::vector<std::shared_ptr<GameObject>> World::TakeTemplate(GameObject& root) {
+    if (!build_ || root.activeInHierarchy_)
+        throw std::logic_error("TakeTemplate needs objects built in the current scope and not yet active");
+    std::vector<GameObject*> tree{&root};
+    for (size_t i = 0; i < tree.size(); ++i)
+        for (Transform* child : tree[i]->transform().children()) tree.push_back(&child->gameObject());
+    std::unordered_map<const GameObject*, size_t> order;
+    for (size_t i = 0; i < tree.size(); ++i) {
+        order[tree[i]] = i;
+        tree[i]->sceneHandle_ = kNoScene;
+        for (auto& component : tree[i]->components_) ForgetComponent(*component);
+    }
+    std::vector<std::shared_ptr<GameObject>> taken(tree.size());
+    auto inTree = [&](const std::shared_ptr<GameObject>& object) {
+        auto found = order.find(object.get());
+        if (found == order.end()) return false;
+        taken[found->second] = object;
+        return true;
+    };
+    objects_.erase(std::remove_if(objects_.begin(), objects_.end(), inTree), objects_.end());
+    auto& built = build_->built_;
+    built.erase(std::remove_if(built.begin(), built.end(), [&](const auto& o) { return order.count(o.get()) > 0; }),
+                built.end());
+    return taken;
 }
 
 // --- scenes ---

@@ -82,6 +82,12 @@ public:
     void RefreshComponentState(Component& component);
     void OnComponentAttached(GameObject& object, Component& component);
     void PropagateActive(GameObject& object);
+    // The scene that objects created now go into: the one being built, else the active one.
+    int creationScene() const { return build_ ? buildScene_ : activeScene_; }
+    // Takes a hierarchy built in the current scope out of the world without destroying it, as a
+    // prefab template: it lives on where the caller keeps it, in no scene, never activated and
+    // never found by lookups. Returns its objects, the root first.
+    std::vector<std::shared_ptr<GameObject>> TakeTemplate(GameObject& root);
     // Objects built while this is held are not activated until the build ends (scene loads, clones).
     class BuildScope {
     public:
@@ -123,7 +129,7 @@ public:
         return found;
     }
     // Every live component of the type that `type` names, as tested by `isA` (reflection's lookups).
-    std::vector<Component*> FindComponents(const std::type_info& type, bool (*isA)(const Component*),
+    std::vector<Component*> FindComponents(std::type_index type, bool (*isA)(const Component*),
                                            bool includeInactive);
     template <class T>
     static bool IsA(const Component* component) {
@@ -140,6 +146,8 @@ public:
     Event<Scene> sceneLoaded;
 
     static constexpr int kDontDestroyOnLoadScene = 0;
+    // The "scene" of prefab templates: objects in it never become active.
+    static constexpr int kNoScene = -1;
 
 private:
     struct TypeBucket {
@@ -176,11 +184,14 @@ private:
     void RemoveFromLists(Component& component);
     void CompactLists();
     void SetOn(Component& component, bool on);
+    void WakeComponents(GameObject& object);
+    void ActivateBuilt(const std::vector<std::shared_ptr<GameObject>>& built);
+    void MarkActiveTree(GameObject& object, std::vector<GameObject*>& marked);
     void DestroyObjectTree(GameObject& object);
     void DestroyComponent(Component& component);
     void ForgetComponent(Component& component);
     void RemoveDestroyedObjects();
-    const std::vector<TypeBucket*>& BucketsFor(const std::type_info& type, bool (*isA)(const Component*));
+    const std::vector<TypeBucket*>& BucketsFor(std::type_index type, bool (*isA)(const Component*));
     bool PerformSceneSwitch(const std::string& name, std::string& error);
     SceneManager::Builder ResolveScene(const std::string& name) const;
     void Shutdown();

@@ -1,10 +1,10 @@
-#include "platform/device/DataFolder.h"
-
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <optional>
 #include <string>
+
+#include "platform/device/DataFolder.h"
 
 namespace {
 
@@ -12,7 +12,7 @@ namespace fs = std::filesystem;
 
 // Sets or clears an environment variable for one test and puts the old value back.
 class ScopedEnv {
-public:
+  public:
     ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
         if (const char* old = getenv(name)) old_ = old;
         if (value)
@@ -27,7 +27,7 @@ public:
             unsetenv(name_);
     }
 
-private:
+  private:
     const char* name_;
     std::optional<std::string> old_;
 };
@@ -43,7 +43,8 @@ TEST(DataFolderTest, OverrideThenAbsoluteXdgDataHomeThenHome) {
     const FolderCase cases[] = {
         {"override wins", fs::path("given/dir"), "/xdg", "given/dir"},
         {"absolute XDG_DATA_HOME", std::nullopt, "/xdg/data", "/xdg/data/citydrive"},
-        {"relative XDG_DATA_HOME is ignored", std::nullopt, "rel/data", "/home/player/.local/share/citydrive"},
+        {"relative XDG_DATA_HOME is ignored", std::nullopt, "rel/data",
+         "/home/player/.local/share/citydrive"},
         {"empty XDG_DATA_HOME is ignored", std::nullopt, "", "/home/player/.local/share/citydrive"},
         {"no XDG_DATA_HOME", std::nullopt, std::nullopt, "/home/player/.local/share/citydrive"},
     };

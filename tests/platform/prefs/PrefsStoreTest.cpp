@@ -1,5 +1,3 @@
-#include "platform/prefs/PrefsStore.h"
-
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
@@ -9,6 +7,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -18,8 +17,10 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "platform/prefs/PrefsStore.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/MemoryLogSink.h"
 
@@ -67,7 +68,7 @@ std::string RawQuickCheck(const fs::path& file) {
 }
 
 class PrefsStoreTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::string pattern = (fs::temp_directory_path() / "citydrive-prefs-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
@@ -85,7 +86,8 @@ protected:
     std::vector<fs::path> AsideFiles() const {
         std::vector<fs::path> found;
         for (const auto& entry : fs::directory_iterator(dir_))
-            if (entry.path().filename().string().find(".damaged-") != std::string::npos) found.push_back(entry.path());
+            if (entry.path().filename().string().find(".damaged-") != std::string::npos)
+                found.push_back(entry.path());
         return found;
     }
     bool LogHasWarningWith(std::initializer_list<std::string> parts) const {
@@ -276,7 +278,7 @@ struct Action {
     const char* name;
     std::function<void(PrefsStore&, const std::string&)> apply;
     std::optional<ValueType> type;  // what the key holds afterwards
-    int asInt;                       // what each getter then returns, given the defaults below
+    int asInt;                      // what each getter then returns, given the defaults below
     float asFloat;
     std::string asString;
 };
@@ -289,10 +291,10 @@ const std::vector<Action>& Actions() {
     static const std::vector<Action> actions = {
         {"int", [](PrefsStore& s, const std::string& k) { s.SetInt(k, 7); }, ValueType::Int, 7, kFloatDefault,
          kStringDefault},
-        {"float", [](PrefsStore& s, const std::string& k) { s.SetFloat(k, 7.0f); }, ValueType::Float, kIntDefault,
-         7.0f, kStringDefault},
-        {"string", [](PrefsStore& s, const std::string& k) { s.SetString(k, "7"); }, ValueType::String, kIntDefault,
-         kFloatDefault, "7"},
+        {"float", [](PrefsStore& s, const std::string& k) { s.SetFloat(k, 7.0f); }, ValueType::Float,
+         kIntDefault, 7.0f, kStringDefault},
+        {"string", [](PrefsStore& s, const std::string& k) { s.SetString(k, "7"); }, ValueType::String,
+         kIntDefault, kFloatDefault, "7"},
         {"delete", [](PrefsStore& s, const std::string& k) { s.DeleteKey(k); }, std::nullopt, kIntDefault,
          kFloatDefault, kStringDefault},
     };
@@ -327,13 +329,16 @@ TEST_P(PrefsStoreTypesTest, EachGetterOnEachStoredTypeAfterEachEarlierValue) {
         }
 }
 
-INSTANTIATE_TEST_SUITE_P(Stores, PrefsStoreTypesTest,
+INSTANTIATE_TEST_SUITE_P(PrefsStore, PrefsStoreTypesTest,
                          ::testing::Values(StoreKind::Memory, StoreKind::Sqlite, StoreKind::SqliteReopened),
                          [](const auto& info) {
                              switch (info.param) {
-                                 case StoreKind::Memory: return "Memory";
-                                 case StoreKind::Sqlite: return "Sqlite";
-                                 case StoreKind::SqliteReopened: return "SqliteReopened";
+                                 case StoreKind::Memory:
+                                     return "Memory";
+                                 case StoreKind::Sqlite:
+                                     return "Sqlite";
+                                 case StoreKind::SqliteReopened:
+                                     return "SqliteReopened";
                              }
                              return "Unknown";
                          });
@@ -369,7 +374,7 @@ TEST_P(PrefsStoreRecoveryTest, DamagedFileIsKeptAsideAndAFreshStoreStarts) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Damages, PrefsStoreRecoveryTest,
+    PrefsStore, PrefsStoreRecoveryTest,
     ::testing::Values(
         Damage{"GarbageBytes",
                [](const fs::path&, const fs::path& file) {
@@ -382,16 +387,22 @@ INSTANTIATE_TEST_SUITE_P(
                    {
                        auto store = PrefsStore::Open(dir);
                        store->SetInt("old", 1);
-                       for (int i = 0; i < 400; ++i) store->SetString("key" + std::to_string(i), std::string(100, 'v'));
+                       for (int i = 0; i < 400; ++i)
+                           store->SetString("key" + std::to_string(i), std::string(100, 'v'));
                    }
                    fs::resize_file(file, fs::file_size(file) / 2);
                }},
         Damage{"ForeignDatabase",
-               [](const fs::path&, const fs::path& file) { RawExec(file, "CREATE TABLE scores(name TEXT, points INT)"); }},
-        Damage{"SettingsTableWithoutItsColumns",
                [](const fs::path&, const fs::path& file) {
-                   RawExec(file, "CREATE TABLE prefs(key TEXT); INSERT INTO prefs VALUES('old'); PRAGMA user_version = 1");
-               }}),
+                   RawExec(file, "CREATE TABLE scores(name TEXT, points INT)");
+               }},
+        Damage{
+            "SettingsTableWithoutItsColumns",
+            [](const fs::path&, const fs::path& file) {
+                RawExec(
+                    file,
+                    "CREATE TABLE prefs(key TEXT); INSERT INTO prefs VALUES('old'); PRAGMA user_version = 1");
+            }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PrefsStoreTest, DamagedFileTakesItsJournalsAlongAndRepeatsGetFreeNames) {
@@ -437,7 +448,8 @@ TEST_P(PrefsStoreUnusableTest, GivesAWorkingMemoryStoreAndAWarning) {
         auto store = PrefsStore::Open(dataDir);
         EXPECT_FALSE(store->IsPersistent());
         EXPECT_TRUE(store->FilePath().empty());
-        EXPECT_TRUE(LogHasWarningWith({named, "kept in memory"})) << (log_->Lines().empty() ? "" : log_->Lines()[0].text);
+        EXPECT_TRUE(LogHasWarningWith({named, "kept in memory"}))
+            << (log_->Lines().empty() ? "" : log_->Lines()[0].text);
         store->SetInt("coins", 5);
         store->Save();
         EXPECT_EQ(store->GetInt("coins"), 5);
@@ -446,24 +458,24 @@ TEST_P(PrefsStoreUnusableTest, GivesAWorkingMemoryStoreAndAWarning) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Places, PrefsStoreUnusableTest,
-    ::testing::Values(
-        Unusable{"FolderUnderARegularFile",
-                 [](const fs::path& dir) {
-                     WriteBytes(dir / "plain", "x");
-                     const fs::path dataDir = dir / "plain" / "citydrive";
-                     return std::pair(dataDir, dataDir.string() + "': Not a directory");
-                 }},
-        Unusable{"SettingsFileIsAFolder",
-                 [](const fs::path& dir) {
-                     fs::create_directory(dir / PrefsStore::kFileName);
-                     return std::pair(dir, (dir / PrefsStore::kFileName).string());
-                 }},
-        Unusable{"NewerSchema",
-                 [](const fs::path& dir) {
-                     RawExec(dir / PrefsStore::kFileName, "CREATE TABLE prefs(k TEXT); PRAGMA user_version = 2");
-                     return std::pair(dir, std::string("newer version"));
-                 }}),
+    PrefsStore, PrefsStoreUnusableTest,
+    ::testing::Values(Unusable{"FolderUnderARegularFile",
+                               [](const fs::path& dir) {
+                                   WriteBytes(dir / "plain", "x");
+                                   const fs::path dataDir = dir / "plain" / "citydrive";
+                                   return std::pair(dataDir, dataDir.string() + "': Not a directory");
+                               }},
+                      Unusable{"SettingsFileIsAFolder",
+                               [](const fs::path& dir) {
+                                   fs::create_directory(dir / PrefsStore::kFileName);
+                                   return std::pair(dir, (dir / PrefsStore::kFileName).string());
+                               }},
+                      Unusable{"NewerSchema",
+                               [](const fs::path& dir) {
+                                   RawExec(dir / PrefsStore::kFileName,
+                                           "CREATE TABLE prefs(k TEXT); PRAGMA user_version = 2");
+                                   return std::pair(dir, std::string("newer version"));
+                               }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PrefsStoreTest, NewerSchemaFileIsLeftAsItWas) {
@@ -474,6 +486,22 @@ TEST_F(PrefsStoreTest, NewerSchemaFileIsLeftAsItWas) {
         store->SetInt("coins", 1);
     }
     EXPECT_EQ(ReadBytes(File()), before);
+}
+
+TEST_F(PrefsStoreTest, FileLockedByAnotherProgramIsLeftAlone) {
+    Open()->SetInt("coins", 5);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(File().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    {
+        auto store = Open();
+        EXPECT_FALSE(store->IsPersistent());
+        EXPECT_TRUE(LogHasWarningWith({File().string(), "locked", "kept in memory"}));
+    }
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_TRUE(AsideFiles().empty());
+    EXPECT_EQ(Open()->GetInt("coins"), 5);
 }
 
 // --- The process-wide store ------------------------------------------------------------------------------
@@ -498,8 +526,12 @@ TEST_F(PrefsStoreTest, CurrentFallsBackToOneProcessWideMemoryStore) {
 
 constexpr int kCopies = 100;
 
-std::string CopyKey(int i) { return "copy" + std::to_string(i); }
-std::string TextFor(int n) { return std::string(80, 't') + std::to_string(n); }
+std::string CopyKey(int i) {
+    return "copy" + std::to_string(i);
+}
+std::string TextFor(int n) {
+    return std::string(80, 't') + std::to_string(n);
+}
 
 // Runs in the forked child until it is killed. Each commit writes the same counter under many keys.
 [[noreturn]] void WriteUntilKilled(const fs::path& dir, int reportFd, int commitsBeforeReport) {
@@ -524,7 +556,7 @@ std::string TextFor(int n) { return std::string(80, 't') + std::to_string(n); }
 
 TEST_F(PrefsStoreTest, WriterKilledMidCommitLeavesAWholeConsistentFile) {
     int last = 0;
-    for (int round = 0; round < 6; ++round) {
+    for (int round = 0; round < 10; ++round) {
         SCOPED_TRACE(round);
         int pipeFds[2];
         ASSERT_EQ(pipe(pipeFds), 0);
@@ -532,11 +564,13 @@ TEST_F(PrefsStoreTest, WriterKilledMidCommitLeavesAWholeConsistentFile) {
         ASSERT_GE(child, 0);
         if (child == 0) {
             close(pipeFds[0]);
-            WriteUntilKilled(dir_, pipeFds[1], 10 + 7 * round);
+            WriteUntilKilled(dir_, pipeFds[1], 3 + round % 3);
         }
         close(pipeFds[1]);
         int reported = 0;
         const ssize_t got = read(pipeFds[0], &reported, sizeof reported);
+        // Real time, not game time: each round lets the commit run a little further before the kill.
+        std::this_thread::sleep_for(std::chrono::microseconds(400 * round));
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
@@ -544,7 +578,6 @@ TEST_F(PrefsStoreTest, WriterKilledMidCommitLeavesAWholeConsistentFile) {
         ASSERT_EQ(got, static_cast<ssize_t>(sizeof reported)) << "the writer ended early, status " << status;
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
 
-        if (getenv("PREFS_DEBUG")) fprintf(stderr, "journal after kill: %d\n", (int)fs::exists(File().string() + "-journal"));
         EXPECT_EQ(RawQuickCheck(File()), "ok");
         log_->Clear();
         auto store = Open();
@@ -557,7 +590,8 @@ TEST_F(PrefsStoreTest, WriterKilledMidCommitLeavesAWholeConsistentFile) {
         EXPECT_EQ(store->GetInt("n_copy"), n);
         int mismatched = 0;
         for (int i = 0; i < kCopies; ++i)
-            if (store->GetInt(CopyKey(i)) != n || store->GetString(CopyKey(i) + "_text") != TextFor(n)) ++mismatched;
+            if (store->GetInt(CopyKey(i)) != n || store->GetString(CopyKey(i) + "_text") != TextFor(n))
+                ++mismatched;
         EXPECT_EQ(mismatched, 0);
         last = n;
     }

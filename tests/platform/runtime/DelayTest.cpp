@@ -40,6 +40,8 @@ struct Case {
     bool expectFired;
 };
 
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
+
 void StartWait(Waiter& waiter, Kind kind) {
     switch (kind) {
         case Kind::Routine: waiter.StartCoroutine(waiter.GameWait(1.0f)); break;
@@ -56,6 +58,7 @@ TEST_P(DelayTable, WaitsOneSecondUnderConditions) {
     const Case& c = GetParam();
     auto& object = GameObject::Create("W");
     auto& waiter = object.AddComponent<Waiter>();
+    auto keep = waiter.shared_from_this();  // read `fired` even after a destroy
     Time::SetTimeScale(c.timeScale);
     StartWait(waiter, c.kind);
     if (c.meanwhile) c.meanwhile(object);

@@ -1,0 +1,98 @@
+#include "CommandLine.h"
+
+#include <algorithm>
+#include <charconv>
+#include <optional>
+
+namespace {
+
+struct Flag {
+    const char* name;
+    const char* value;  // null for switches
+    const char* help;
+};
+
+constexpr Flag kFlags[] = {
+    {"--headless", nullptr, "run without a window, on the virtual clock"},
+    {"--script", "FILE", "run the scenario script FILE through the console, then exit"},
+    {"--data-dir", "DIR", "keep saved data in DIR instead of the user's data folder"},
+    {"--fresh-data", nullptr, "delete the settings file in --data-dir first (needs --data-dir)"},
+    {"--scene", "NAME", "load scene NAME at start (without --script: instead of the demo tour)"},
+    {"--frames", "N", "run N more frames at the end"},
+    {"--help", nullptr, "show this help"},
+};
+
+const Flag* FindFlag(const std::string& name) {
+    for (const Flag& flag : kFlags)
+        if (name == flag.name) return &flag;
+    return nullptr;
+}
+
+std::string Apply(const Flag& flag, const std::optional<std::string>& value, AppOptions& options) {
+    const std::string name = flag.name;
+    if (name == "--headless") options.headless = true;
+    if (name == "--help") options.help = true;
+    if (name == "--fresh-data") options.freshData = true;
+    if (!value) return {};
+    if (value->empty()) return name + " needs a " + flag.value + ", got an empty one";
+    auto once = [&](auto& slot, auto parsed) -> std::string {
+        if (slot) return name + " is given twice";
+        slot = parsed;
+        return {};
+    };
+    if (name == "--script") return once(options.script, std::filesystem::path(*value));
+    if (name == "--data-dir") return once(options.dataDir, std::filesystem::path(*value));
+    if (name == "--scene") return once(options.scene, *value);
+    if (name == "--frames") {
+        int frames = 0;
+        auto [end, error] = std::from_chars(value->data(), value->data() + value->size(), frames);
+        if (error != std::errc() || end != value->data() + value->size() || frames < 0)
+            return "--frames needs a whole number of 0 or more, got '" + *value + "'";
+        options.frames = frames;
+    }
+    return {};
+}
+
+}  // namespace
+
+std::string CommandLine::Parse(const std::vector<std::string>& arguments, AppOptions& options) {
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        std::string name = arguments[i];
+        std::optional<std::string> value;
+        if (const auto equals = name.find('='); name.rfind("--", 0) == 0 && equals != std::string::npos) {
+            value = name.substr(equals + 1);
+            name.resize(equals);
+        }
+        if (name == "-h") name = "--help";
+        const Flag* flag = FindFlag(name);
+        if (!flag)
+            return name.rfind("-", 0) == 0 ? "unknown flag '" + name + "'"
+                                           : "unexpected argument '" + name + "'";
+        if (flag->value && !value) {
+            if (i + 1 >= arguments.size()) return name + " needs a " + flag->value;
+            value = arguments[++i];
+        } else if (!flag->value && value) {
+            return name + " takes no value";
+        }
+        if (std::string error = Apply(*flag, value, options); !error.empty()) return error;
+    }
+    if (options.freshData && !options.dataDir)
+        return "--fresh-data needs --data-dir, so that it never deletes the player's own settings by "
+               "accident";
+    return {};
+}
+
+std::string CommandLine::Usage() {
+    std::string text =
+        "usage: citydrive [--headless] [--script FILE] [--data-dir DIR] [--fresh-data] [--scene NAME]"
+        " [--frames N]\n\nflags:\n";
+    for (const Flag& flag : kFlags) {
+        std::string left = std::string("  ") + flag.name + (flag.value ? std::string(" ") + flag.value : "");
+        left.resize(std::max<size_t>(left.size() + 2, 22), ' ');
+        text += left + flag.help + "\n";
+    }
+    text +=
+        "\nSaved data lives in $XDG_DATA_HOME/citydrive (or ~/.local/share/citydrive) unless --data-dir is "
+        "given.\n";
+    return text;
+}

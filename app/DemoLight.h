@@ -1,0 +1,4 @@
+#pragma once
+
+// The demo lamp's colours.
+enum class DemoLight { Red, Amber, Green };

@@ -1,0 +1,13 @@
+#pragma once
+
+namespace cd {
+
+class Console;
+
+// device memory|model, net online|offline, app pause|resume: what the device layer reports.
+class DeviceCommands {
+  public:
+    static void Register(Console& console);
+};
+
+}  // namespace cd

@@ -1,0 +1,79 @@
+#include "platform/console/WorldCommands.h"
+
+#include "platform/console/Console.h"
+#include "platform/console/ConsoleError.h"
+#include "platform/runtime/Codec.h"
+#include "platform/runtime/MemoryLogSink.h"
+#include "platform/runtime/Time.h"
+#include "platform/runtime/World.h"
+
+namespace cd {
+
+namespace {
+
+// The runtime reports a failed load only in the log; find what it said about this scene.
+std::string LoadFailure(const MemoryLogSink& sink, size_t firstLine, const std::string& name) {
+    const auto& lines = sink.Lines();
+    const std::string mention = "'" + name + "'";
+    for (size_t i = lines.size(); i > firstLine; --i) {
+        const auto& line = lines[i - 1];
+        if (line.level == LogLevel::Error && line.text.find(mention) != std::string::npos) return line.text;
+    }
+    return "the scene did not switch within " + std::to_string(WorldCommands::kMaxFramesToSwitch) + " frames";
+}
+
+void LoadScene(Console& console, const CommandArgs& args) {
+    args.ExpectCount(1);
+    World& world = console.world();
+    const std::string& name = args[0];
+    bool switched = false;
+    const auto listener = world.sceneLoaded.Subscribe([&](const Scene& scene) {
+        if (scene.name == name) switched = true;
+    });
+    const size_t firstLine = console.logSink().Lines().size();
+    try {
+        world.LoadScene(name);
+        for (int i = 0; i < WorldCommands::kMaxFramesToSwitch && !switched && !world.quitRequested(); ++i)
+            world.Frame();
+    } catch (...) {
+        world.sceneLoaded.Unsubscribe(listener);
+        throw;
+    }
+    world.sceneLoaded.Unsubscribe(listener);
+    if (!switched)
+        throw ConsoleError("scene " + name +
+                           " did not load: " + LoadFailure(console.logSink(), firstLine, name));
+    world.RunFrames(WorldCommands::kFramesAfterSwitch);
+}
+
+void Step(Console& console, const CommandArgs& args) {
+    args.ExpectCount(1);
+    const int frames = args.Int(0, "a frame count");
+    if (frames < 0) args.Fail("expected a frame count of 0 or more, got " + args[0]);
+    console.world().RunFrames(frames);
+}
+
+void Wait(Console& console, const CommandArgs& args) {
+    args.ExpectCount(1);
+    const double seconds = args.Number(0, "seconds");
+    if (seconds < 0.0) args.Fail("expected 0 or more seconds, got " + args[0]);
+    if (!console.world().clock().IsVirtual())
+        throw ConsoleError("wait needs the virtual clock of a headless run");
+    console.world().RunFor(seconds);
+}
+
+void TimeScale(Console& console, const CommandArgs& args) {
+    args.ExpectCount(0);
+    console.Print("timescale = " + Codec<float>::Print(static_cast<float>(console.world().time().timeScale)));
+}
+
+}  // namespace
+
+void WorldCommands::Register(Console& console) {
+    console.RegisterCommand("scene", LoadScene, "scene NAME");
+    console.RegisterCommand("step", Step, "step N");
+    console.RegisterCommand("wait", Wait, "wait SECONDS");
+    console.RegisterCommand("timescale", TimeScale, "timescale");
+}
+
+}  // namespace cd

@@ -1,0 +1,96 @@
+#include "platform/ui/ButtonBinding.h"
+
+#include <climits>
+
+#include "platform/runtime/GameObject.h"
+#include "platform/runtime/Reflection.h"
+
+namespace cd {
+
+namespace {
+
+using nlohmann::json;
+
+std::string ReadName(const json& j, const char* key) {
+    auto found = j.find(key);
+    if (found == j.end() || !found->is_string() || found->get<std::string>().empty())
+        throw FieldError(std::string("expected a \"") + key + "\" text, got " +
+                         (found == j.end() ? std::string("none") : codec::Describe(*found)));
+    return found->get<std::string>();
+}
+
+std::string ArgumentText(const json& value) {
+    if (value.is_string()) return value.get<std::string>();
+    if (value.is_boolean()) return value.get<bool>() ? "true" : "false";
+    if (value.is_number()) return value.dump();
+    throw FieldError("expected an argument that is a number, true/false or a text, got " + codec::Describe(value));
+}
+
+// The argument kinds a binding can check before the game runs; the others are checked when called.
+void CheckArgument(const OperationInfo& operation, const std::string& text) {
+    const std::string& type = operation.argumentTypes.front();
+    try {
+        if (type == "int")
+            codec::ParseInteger(text, LLONG_MIN, LLONG_MAX);
+        else if (type == "float" || type == "double")
+            codec::ParseNumber(text);
+        else if (type == "bool")
+            codec::ParseBool(text);
+    } catch (const FieldError& error) {
+        throw FieldError("\"argument\" of " + operation.Signature() + ": " + error.what());
+    }
+}
+
+std::string OperationNames(const TypeInfo& type) {
+    std::string names;
+    for (const TypeInfo* walk = &type; walk; walk = walk->Base())
+        for (const auto& operation : walk->operations) names += (names.empty() ? "" : ", ") + operation.Signature();
+    return names.empty() ? "it has none" : "it has " + names;
+}
+
+}  // namespace
+
+void Codec<ButtonBinding>::Read(const json& j, ButtonBinding& out, RefResolver& resolver) {
+    if (!j.is_object()) throw FieldError("expected {\"target\", \"component\", \"operation\"}, got " + codec::Describe(j));
+    for (const auto& [key, value] : j.items())
+        if (key != "target" && key != "component" && key != "operation" && key != "argument")
+            throw FieldError("unknown key \"" + key + "\" (expected target, component, operation, argument)");
+
+    const std::string reference = ReadName(j, "target");
+    const std::string typeName = ReadName(j, "component");
+    const std::string operationName = ReadName(j, "operation");
+    const TypeInfo* type = Reflection::Find(typeName);
+    if (!type || !type->isA) throw FieldError("\"component\": " + typeName + " is not a registered component type");
+
+    GameObject& object = resolver.ResolveObject(reference);
+    Component* target = nullptr;
+    for (const auto& component : object.components())
+        if (!component->IsDestroyed() && type->isA(component.get())) {
+            target = component.get();
+            break;
+        }
+    if (!target) throw FieldError("expected an object with a " + typeName + " component at '" + reference + "'");
+
+    const OperationInfo* operation = type->FindOperation(operationName);
+    if (!operation) throw FieldError(typeName + " has no operation '" + operationName + "' (" + OperationNames(*type) + ")");
+    std::optional<std::string> argument;
+    if (auto given = j.find("argument"); given != j.end()) argument = ArgumentText(*given);
+    const int given = argument ? 1 : 0;
+    if (operation->arity() != given)
+        throw FieldError(operation->Signature() + " takes " + std::to_string(operation->arity()) + " argument(s), the binding gives " +
+                         std::to_string(given));
+    if (argument) CheckArgument(*operation, *argument);
+
+    out = ButtonBinding{Ref<Component>(*target), typeName, operationName, std::move(argument)};
+}
+
+void Codec<ButtonBinding>::Parse(std::string_view text, ButtonBinding& out, RefResolver& resolver) {
+    Read(codec::ParseJsonText(text, "a binding {\"target\", \"component\", \"operation\"}"), out, resolver);
+}
+
+std::string Codec<ButtonBinding>::Print(const ButtonBinding& binding) {
+    return Codec<Ref<Component>>::Print(binding.target) + " " + binding.component + "." + binding.operation + "(" +
+           binding.argument.value_or("") + ")";
+}
+
+}  // namespace cd
