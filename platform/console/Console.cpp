@@ -60,6 +60,19 @@ Console::~Console() {
     Log::RemoveSink(logSink_);
 }
 
+namespace {
+
+std::map<std::string, std::pair<Console::Handler, std::string>, std::less<>>& StandardCommands() {
+    static std::map<std::string, std::pair<Console::Handler, std::string>, std::less<>> commands;
+    return commands;
+}
+
+}  // namespace
+
+void Console::RegisterStandardCommand(std::string name, Handler handler, std::string usage) {
+    StandardCommands()[std::move(name)] = {std::move(handler), std::move(usage)};
+}
+
 void Console::RegisterBuiltins() {
     RegisterCommand("expect", Expect, "expect TEXT");
     RegisterCommand("log", PrintLog, "log");
@@ -67,6 +80,7 @@ void Console::RegisterBuiltins() {
     ObjectCommands::Register(*this);
     PrefsCommands::Register(*this);
     DeviceCommands::Register(*this);
+    for (const auto& [name, command] : StandardCommands()) RegisterCommand(name, command.first, command.second);
 }
 
 void Console::RegisterCommand(std::string name, Handler handler, std::string usage) {

@@ -33,6 +33,9 @@ class Console {
 
     // Replaces a command of the same name. `usage` is shown when its arguments are wrong.
     void RegisterCommand(std::string name, Handler handler, std::string usage = {});
+    // A command every console made from now on starts with: how subsystems outside the console
+    // (the service stand-ins, analytics) bring their commands, usually from a static initialiser.
+    static void RegisterStandardCommand(std::string name, Handler handler, std::string usage = {});
     void UnregisterCommand(const std::string& name);
     bool HasCommand(std::string_view name) const;
 
