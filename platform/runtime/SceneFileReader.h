@@ -16,7 +16,6 @@ class Component;
 class GameObject;
 class Prefab;
 class Transform;
-struct FieldInfo;
 struct TypeInfo;
 
 // Reads one scene or prefab file (the format is described in SceneFile.h). Objects and

@@ -118,6 +118,14 @@ TEST_F(InstantiateTest, PrefabCopiesPointInsideThemselvesAndKeepOutsideReference
     EXPECT_EQ(InstantiateTestUnit::awakes, 2 + 4);
     EXPECT_EQ(w.world.FindObjectsOfType<InstantiateTestUnit>().size(), 2u + 4u);
     EXPECT_EQ(SceneManager::GetActiveScene().GetRootGameObjects().size(), 4u);
+
+    // The engine idiom for an inactive copy: switch the template off, copy, switch it back on.
+    soldier.root().SetActive(false);
+    GameObject& asleep = Instantiate(soldier);
+    soldier.root().SetActive(true);
+    EXPECT_FALSE(asleep.activeSelf());
+    EXPECT_FALSE(soldier.root().activeInHierarchy());  // a template never wakes
+    EXPECT_EQ(InstantiateTestUnit::awakes, 2 + 4);
 }
 
 TEST_F(InstantiateTest, LiveObjectCopyKeepsFlagsAndSkipsUnregisteredComponents) {
@@ -183,6 +191,8 @@ TEST_F(InstantiateTest, UnderAParentTheCopyTakesItsPlaceAndWaitsWhileItIsInactiv
     GameObject& placed = Instantiate(soldier, {1, 1, 1}, glm::quat(1, 0, 0, 0), &slot.transform());
     ExpectVec(placed.transform().position(), {1, 1, 1});
     EXPECT_EQ(placed.transform().parent(), &slot.transform());
+    EXPECT_TRUE(placed.activeInHierarchy());  // under an active parent it wakes at once
+    EXPECT_EQ(InstantiateTestUnit::awakes, awakes + 4);
 }
 
 TEST_F(InstantiateTest, CopiesMadeWhileASceneIsBuiltWakeWithTheScene) {
