@@ -66,6 +66,7 @@ private:
     bool started_ = false;
     bool startQueued_ = false;
     int32_t slots_[3] = {-1, -1, -1};  // positions in the world's update lists
+    int32_t bucketSlot_ = -1;          // position in the world's index by type
 };
 
 }  // namespace cd

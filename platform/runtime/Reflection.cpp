@@ -30,6 +30,12 @@ const Member* FindInChain(const TypeInfo* type, std::string_view name, Getter me
     return nullptr;
 }
 
+bool OwnsOperation(const TypeInfo& type, const OperationInfo* operation) {
+    for (const auto& own : type.operations)
+        if (&own == operation) return true;
+    return false;
+}
+
 }  // namespace
 
 std::optional<std::string> OperationInfo::Call(void* self, const std::vector<std::string>& arguments,
@@ -43,7 +49,10 @@ std::optional<std::string> OperationInfo::Call(void* self, const std::vector<std
 
 std::optional<std::string> OperationInfo::Call(Component* component, const std::vector<std::string>& arguments,
                                                RefResolver* resolver) const {
+    // The operation reads `self` as the type that declares it, which need not sit at the start of
+    // the component's most derived type: cast with the declaring type.
     const TypeInfo* type = component ? Reflection::FindFor(*component) : nullptr;
+    while (type && !OwnsOperation(*type, this)) type = type->Base();
     void* self = type && type->cast ? type->cast(component) : nullptr;
     if (!self) throw FieldError("operation " + name + " needs a component of its type");
     return Call(self, arguments, resolver);

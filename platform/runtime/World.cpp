@@ -259,6 +259,7 @@ void World::OnComponentAttached(GameObject& object, Component& component) {
         bucket = std::make_unique<TypeBucket>();
         bucketOrder_.push_back(bucket.get());
     }
+    component.bucketSlot_ = static_cast<int32_t>(bucket->items.size());
     bucket->items.push_back(&component);
     if (object.activeInHierarchy()) {
         component.awoken_ = true;
@@ -440,10 +441,16 @@ void World::DestroyComponent(Component& component) {
 
 void World::ForgetComponent(Component& component) {
     RemoveFromLists(component);
+    if (component.bucketSlot_ < 0) return;
     auto found = buckets_.find(std::type_index(typeid(component)));
     if (found == buckets_.end()) return;
+    // Swap with the last: destroying a whole scene stays linear.
     auto& items = found->second->items;
-    items.erase(std::remove(items.begin(), items.end(), &component), items.end());
+    const auto slot = static_cast<size_t>(component.bucketSlot_);
+    items[slot] = items.back();
+    items[slot]->bucketSlot_ = static_cast<int32_t>(slot);
+    items.pop_back();
+    component.bucketSlot_ = -1;
 }
 
 void World::RemoveDestroyedObjects() {
