@@ -59,6 +59,8 @@ void World::Shutdown() {
     pendingDestroy_.clear();
     delayedDestroy_.clear();
     async_.DestroyAllFrames();
+    services_.clear();
+    while (!serviceOrder_.empty()) serviceOrder_.pop_back();
 }
 
 void World::SetFrameTime(double seconds) {

@@ -60,6 +60,24 @@ public:
     RoutineScheduler& routines() { return routines_; }
     InvokeScheduler& invokes() { return invokes_; }
 
+    // A per-world service of the platform (physics, navigation, ...): made on first use from the
+    // world (T(World&)) and ended when the world shuts down, after every object is gone.
+    template <class T>
+    T& Service() {
+        auto& slot = services_[std::type_index(typeid(T))];
+        if (!slot) {
+            auto made = std::make_shared<T>(*this);
+            slot = made;
+            serviceOrder_.push_back(made);
+        }
+        return *std::static_pointer_cast<T>(slot);
+    }
+    template <class T>
+    T* FindService() const {
+        auto found = services_.find(std::type_index(typeid(T)));
+        return found == services_.end() ? nullptr : static_cast<T*>(found->second.get());
+    }
+
     // Thread-safe: runs `action` on the main thread in the next async phase.
     void Post(std::function<void()> action) { async_.Post(std::move(action)); }
 
@@ -215,6 +233,8 @@ private:
     std::vector<TypeBucket*> bucketOrder_;
     std::unordered_map<std::type_index, TypeQuery> queries_;
 
+    std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
+    std::vector<std::shared_ptr<void>> serviceOrder_;  // ended newest first
     std::vector<Hook> hooks_;
     HookId nextHookId_ = 1;
     int runningHooks_ = 0;

@@ -98,3 +98,29 @@ TEST(Event, ListenersAddedOrRemovedWhileRaisingTakeEffectNextTime) {
 
 }  // namespace
 }  // namespace cd
+
+namespace cd {
+namespace {
+
+struct CountingService {
+    explicit CountingService(World& world) : world(world) { ++made; }
+    ~CountingService() { ++ended; }
+    World& world;
+    static inline int made = 0, ended = 0;
+};
+
+TEST(WorldService, MadeOnceOnFirstUseAndEndedWithTheWorld) {
+    CountingService::made = CountingService::ended = 0;
+    {
+        test::TestWorld w;
+        EXPECT_EQ(w.world.FindService<CountingService>(), nullptr);
+        auto& first = w.world.Service<CountingService>();
+        EXPECT_EQ(&w.world.Service<CountingService>(), &first);
+        EXPECT_EQ(&first.world, &w.world);
+        EXPECT_EQ(CountingService::made, 1);
+    }
+    EXPECT_EQ(CountingService::ended, 1);
+}
+
+}  // namespace
+}  // namespace cd
