@@ -3,7 +3,6 @@
 #include "platform/console/Console.h"
 #include "platform/console/ConsoleError.h"
 #include "platform/runtime/Codec.h"
-#include "platform/runtime/MemoryLogSink.h"
 #include "platform/runtime/Time.h"
 #include "platform/runtime/World.h"
 
@@ -11,38 +10,36 @@ namespace cd {
 
 namespace {
 
-// The runtime reports a failed load only in the log; find what it said about this scene.
-std::string LoadFailure(const MemoryLogSink& sink, size_t firstLine, const std::string& name) {
-    const auto& lines = sink.Lines();
-    const std::string mention = "'" + name + "'";
-    for (size_t i = lines.size(); i > firstLine; --i) {
-        const auto& line = lines[i - 1];
-        if (line.level == LogLevel::Error && line.text.find(mention) != std::string::npos) return line.text;
-    }
-    return "the scene did not switch within " + std::to_string(WorldCommands::kMaxFramesToSwitch) + " frames";
-}
-
 void LoadScene(Console& console, const CommandArgs& args) {
     args.ExpectCount(1);
     World& world = console.world();
     const std::string& name = args[0];
     bool switched = false;
-    const auto listener = world.sceneLoaded.Subscribe([&](const Scene& scene) {
+    std::string failure;
+    const auto loaded = world.sceneLoaded.Subscribe([&](const Scene& scene) {
         if (scene.name == name) switched = true;
     });
-    const size_t firstLine = console.logSink().Lines().size();
+    const auto failed = world.sceneLoadFailed.Subscribe([&](const std::string& scene, const std::string& why) {
+        if (scene == name) failure = why;
+    });
+    const auto unsubscribe = [&] {
+        world.sceneLoaded.Unsubscribe(loaded);
+        world.sceneLoadFailed.Unsubscribe(failed);
+    };
     try {
         world.LoadScene(name);
-        for (int i = 0; i < WorldCommands::kMaxFramesToSwitch && !switched && !world.quitRequested(); ++i)
+        for (int i = 0; i < WorldCommands::kMaxFramesToSwitch && !switched && failure.empty() && !world.quitRequested(); ++i)
             world.Frame();
     } catch (...) {
-        world.sceneLoaded.Unsubscribe(listener);
+        unsubscribe();
         throw;
     }
-    world.sceneLoaded.Unsubscribe(listener);
-    if (!switched)
-        throw ConsoleError("scene " + name +
-                           " did not load: " + LoadFailure(console.logSink(), firstLine, name));
+    unsubscribe();
+    if (!switched) {
+        if (failure.empty())
+            failure = "the scene did not switch within " + std::to_string(WorldCommands::kMaxFramesToSwitch) + " frames";
+        throw ConsoleError("scene " + name + " did not load: " + failure);
+    }
     world.RunFrames(WorldCommands::kFramesAfterSwitch);
 }
 

@@ -640,6 +640,7 @@ bool World::PerformSceneSwitch(const std::string& name, std::string& error) {
     if (!builder) {
         error = "Scene '" + name + "' couldn't be loaded because it has not been added to the build list or its file is missing";
         Log::Error(error);
+        sceneLoadFailed.Invoke(name, error);
         return false;
     }
     const int handle = nextSceneHandle_++;
@@ -653,6 +654,7 @@ bool World::PerformSceneSwitch(const std::string& name, std::string& error) {
         } catch (const std::exception& failure) {
             error = failure.what();
             Log::Error("Scene '" + name + "' could not be loaded: " + error);
+            sceneLoadFailed.Invoke(name, error);
             return false;  // the scope drops what was built; the current scene stays
         }
         // The old scene goes first, then the new one wakes up.

@@ -162,6 +162,8 @@ public:
     std::unordered_map<std::string, SceneManager::Builder> sceneBuilders;
     SceneManager::SourceResolver sceneResolver;
     Event<Scene> sceneLoaded;
+    // A load that was refused: the scene's name and why. The current scene stays.
+    Event<std::string, std::string> sceneLoadFailed;
 
     static constexpr int kDontDestroyOnLoadScene = 0;
     // The "scene" of prefab templates: objects in it never become active.
