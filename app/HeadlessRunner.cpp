@@ -9,6 +9,8 @@
 #include "DemoTour.h"
 #include "platform/console/Console.h"
 #include "platform/device/DataFolder.h"
+#include "platform/mobile/AnalyticsServices.h"
+#include "platform/mobile/SimulatedServices.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/VirtualClock.h"
@@ -52,6 +54,11 @@ int RunWorld(const AppOptions& options, cd::PrefsStore& store, std::ostream& out
     world.applicationPauseChanged().Subscribe([&](bool paused) {
         if (paused) store.Save();
     });
+    // The stand-ins for ads, remote configuration, consent, review and toast, set up from
+    // services.json in the data folder; no frame runs while one of their full-screen ads is up.
+    cd::SimulatedServices services(
+        cd::ServicesConfig::Load(cd::DataFolder::Resolve(options.dataDir) / cd::ServicesConfig::kFileName));
+    services.HoldFramesWhileAdsShow(world);
     BuildSettings::Apply();
     cd::Console console(world, out);
 
@@ -84,6 +91,9 @@ int HeadlessRunner::Run(const AppOptions& options, std::ostream& out, std::ostre
     if (options.freshData && !DeleteSettingsFile(dataDir, errors)) return kFailure;
     std::unique_ptr<cd::PrefsStore> store = cd::PrefsStore::Open(dataDir);
     cd::PrefsStore::SetCurrent(store.get());
+    // Both analytics stand-ins record into one recorder (memory for `events`, a file in the data
+    // folder); they stop being current when this goes out of scope.
+    cd::AnalyticsServices analytics(cd::AnalyticsRecorder::Open(dataDir));
     int status = kFailure;
     try {
         status = RunWorld(options, *store, out, errors);

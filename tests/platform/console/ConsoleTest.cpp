@@ -186,10 +186,6 @@ TEST_F(ConsoleTest, BadInputFailsWithAMessageThatSaysWhat) {
         const char* message;
     } cases[] = {
         {"fly away", "unknown command 'fly'"},
-        {"events", "events is not available in this build"},
-        {"ads fill banner 0.5", "ads is not available in this build"},
-        {"remote set key 1", "remote is not available in this build"},
-        {"consent required", "consent is not available in this build"},
         {"step", "bad argument to step: takes 1 argument(s), got 0 (usage: step N)"},
         {"step many", "bad argument to step: expected a frame count (a whole number), got 'many'"},
         {"step -1", "bad argument to step: expected a frame count of 0 or more"},

@@ -1,0 +1,223 @@
+// Cost of the physics wrapper. A step of 50 and 500 dynamic unit boxes resting on a ground, through
+// the runtime (components, Transform sync, the engine's drag, contact tracking) and through a bare
+// Bullet world set up the same way with the same bodies, so the difference is what the wrapper adds.
+// Every body is woken before each step on both sides, or they would fall asleep and the step would
+// measure nothing. Ray casts per second against the 500-box scene, again both ways. Also counted:
+// C++ heap allocations per step (global operator new is counted in this program) and Bullet's own
+// (through its allocator hook).
+#include <benchmark/benchmark.h>
+
+#include <btBulletDynamicsCommon.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <random>
+#include <vector>
+
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/runtime/GameObject.h"
+#include "platform/runtime/Log.h"
+#include "platform/runtime/VirtualClock.h"
+#include "platform/runtime/World.h"
+
+namespace {
+
+std::atomic<long long> allocations{0};
+std::atomic<long long> bulletAllocations{0};
+
+void* CountedBulletAlloc(size_t size) {
+    bulletAllocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size);
+}
+void BulletFree(void* memory) { std::free(memory); }
+[[maybe_unused]] const bool hooked = (btAlignedAllocSetCustom(CountedBulletAlloc, BulletFree), true);
+
+constexpr float kDt = 0.02f;
+constexpr int kSettleSteps = 100;
+
+// Boxes on a square grid, 1.5 m apart, resting on the ground.
+glm::vec3 GridPosition(int i, int count) {
+    const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(count))));
+    return {1.5f * static_cast<float>(i % side), 0.5f, 1.5f * static_cast<float>(i / side)};
+}
+float GridExtent(int count) { return 1.5f * std::ceil(std::sqrt(static_cast<float>(count))); }
+
+struct WrapperScene {
+    explicit WrapperScene(int count) {
+        cd::GameObject& ground = cd::GameObject::Create("Ground");
+        ground.SetActive(false);
+        ground.transform().SetPosition({0, -0.5f, 0});
+        ground.AddComponent<cd::BoxCollider>().size = {400, 1, 400};
+        ground.SetActive(true);
+        for (int i = 0; i < count; ++i) {
+            cd::GameObject& box = cd::GameObject::Create("Box");
+            box.transform().SetPosition(GridPosition(i, count));
+            box.AddComponent<cd::BoxCollider>();
+            bodies.push_back(&box.AddComponent<cd::Rigidbody>());
+        }
+        physics = &world.Service<cd::PhysicsWorld>();
+        for (int i = 0; i < kSettleSteps; ++i) Step();
+    }
+    void Step() {
+        for (cd::Rigidbody* body : bodies) body->WakeUp();
+        physics->Step(kDt);
+    }
+    cd::World world{std::make_shared<cd::VirtualClock>()};
+    cd::PhysicsWorld* physics = nullptr;
+    std::vector<cd::Rigidbody*> bodies;
+};
+
+// The same world without the runtime: Bullet's defaults, the wrapper's sleeping thresholds, no damping.
+struct BareScene {
+    explicit BareScene(int count) {
+        dynamics.setGravity(btVector3(0, -9.81f, 0));
+        groundBody = std::make_unique<btRigidBody>(0.0f, nullptr, &groundShape);
+        groundBody->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, -0.5f, 0)));
+        dynamics.addRigidBody(groundBody.get());
+        btVector3 inertia;
+        boxShape.calculateLocalInertia(1.0f, inertia);
+        for (int i = 0; i < count; ++i) {
+            btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, &boxShape, inertia);
+            info.m_linearSleepingThreshold = 0.1f;
+            info.m_angularSleepingThreshold = 0.1f;
+            auto body = std::make_unique<btRigidBody>(info);
+            const glm::vec3 p = GridPosition(i, count);
+            body->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(p.x, p.y, p.z)));
+            dynamics.addRigidBody(body.get());
+            bodies.push_back(std::move(body));
+        }
+        for (int i = 0; i < kSettleSteps; ++i) Step();
+    }
+    ~BareScene() {
+        for (auto& body : bodies) dynamics.removeRigidBody(body.get());
+        dynamics.removeRigidBody(groundBody.get());
+    }
+    void Step() {
+        for (auto& body : bodies) body->activate(true);
+        dynamics.stepSimulation(kDt, 0, kDt);
+    }
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &configuration};
+    btBoxShape groundShape{btVector3(200, 0.5f, 200)};
+    btBoxShape boxShape{btVector3(0.5f, 0.5f, 0.5f)};
+    std::unique_ptr<btRigidBody> groundBody;
+    std::vector<std::unique_ptr<btRigidBody>> bodies;
+};
+
+template <class Scene>
+void RunSteps(benchmark::State& state) {
+    cd::Log::SetStderrEnabled(false);
+    Scene scene(static_cast<int>(state.range(0)));
+    long long steps = 0;
+    const long long before = allocations.load(std::memory_order_relaxed);
+    const long long bulletBefore = bulletAllocations.load(std::memory_order_relaxed);
+    for (auto _ : state) {
+        scene.Step();
+        ++steps;
+    }
+    const double n = steps ? static_cast<double>(steps) : 1.0;
+    state.counters["bodies"] = static_cast<double>(state.range(0));
+    state.counters["allocs_per_step"] = static_cast<double>(allocations.load(std::memory_order_relaxed) - before) / n;
+    state.counters["bullet_allocs_per_step"] =
+        static_cast<double>(bulletAllocations.load(std::memory_order_relaxed) - bulletBefore) / n;
+}
+
+void BM_WrapperStep(benchmark::State& state) { RunSteps<WrapperScene>(state); }
+void BM_BareBulletStep(benchmark::State& state) { RunSteps<BareScene>(state); }
+BENCHMARK(BM_WrapperStep)->Arg(50)->Arg(500)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareBulletStep)->Arg(50)->Arg(500)->Unit(benchmark::kMicrosecond);
+
+// Downward rays at random points over the boxes; about half hit a box, the rest the ground.
+std::vector<glm::vec3> RayOrigins(int count) {
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> spread(-0.5f, GridExtent(count));
+    std::vector<glm::vec3> origins(1024);
+    for (auto& origin : origins) origin = {spread(random), 10.0f, spread(random)};
+    return origins;
+}
+
+void BM_WrapperRaycast(benchmark::State& state) {
+    WrapperScene scene(500);
+    const auto origins = RayOrigins(500);
+    cd::RaycastHit hit;
+    size_t i = 0;
+    long long hits = 0;
+    for (auto _ : state) {
+        hits += cd::Physics::Raycast(origins[i++ % origins.size()], {0, -1, 0}, 20.0f, cd::Physics::kAllLayers, hit);
+        benchmark::DoNotOptimize(hit.distance);
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
+    state.counters["hit_share"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_WrapperRaycast);
+
+void BM_BareBulletRaycast(benchmark::State& state) {
+    BareScene scene(500);
+    const auto origins = RayOrigins(500);
+    size_t i = 0;
+    for (auto _ : state) {
+        const glm::vec3& o = origins[i++ % origins.size()];
+        const btVector3 from(o.x, o.y, o.z), to(o.x, o.y - 20.0f, o.z);
+        btCollisionWorld::ClosestRayResultCallback callback(from, to);
+        scene.dynamics.rayTest(from, to, callback);
+        benchmark::DoNotOptimize(callback.m_closestHitFraction);
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
+}
+BENCHMARK(BM_BareBulletRaycast);
+
+// What a static collider costs per step: the wrapper checks whether its Transform moved.
+void BM_WrapperStepWithStaticColliders(benchmark::State& state) {
+    cd::Log::SetStderrEnabled(false);
+    WrapperScene scene(50);
+    for (int i = 0; i < state.range(0); ++i) {
+        cd::GameObject& post = cd::GameObject::Create("Post");
+        post.transform().SetPosition({-10.0f - static_cast<float>(i % 50) * 2.0f, 0.5f, static_cast<float>(i / 50) * 2.0f});
+        post.AddComponent<cd::BoxCollider>();
+    }
+    for (int i = 0; i < 5; ++i) scene.Step();
+    for (auto _ : state) scene.Step();
+    state.counters["static_colliders"] = static_cast<double>(state.range(0));
+}
+BENCHMARK(BM_WrapperStepWithStaticColliders)->Arg(0)->Arg(2000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+// Counting replacements of the global allocation functions. The sized deletes and the array and
+// nothrow forms come through these; over-aligned allocations have their own pair below.
+void* operator new(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* memory = std::malloc(size ? size : 1)) return memory;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size ? size : 1);
+}
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
+void operator delete(void* memory) noexcept { std::free(memory); }
+void operator delete[](void* memory) noexcept { std::free(memory); }
+void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+void operator delete[](void* memory, std::size_t) noexcept { std::free(memory); }
+void* operator new(std::size_t size, std::align_val_t alignment) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    const auto align = static_cast<std::size_t>(alignment);
+    if (void* memory = std::aligned_alloc(align, (size + align - 1) / align * align)) return memory;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size, std::align_val_t alignment) { return operator new(size, alignment); }
+void operator delete(void* memory, std::align_val_t) noexcept { std::free(memory); }
+void operator delete[](void* memory, std::align_val_t) noexcept { std::free(memory); }
+void operator delete(void* memory, std::size_t, std::align_val_t) noexcept { std::free(memory); }
+void operator delete[](void* memory, std::size_t, std::align_val_t) noexcept { std::free(memory); }
+
+BENCHMARK_MAIN();

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string_view>
+
+namespace cd {
+
+// The app analytics service as the game sees it: named events and user properties, and a switch
+// for collection. A real SDK binding implements this; RecordingAppAnalytics stands in for it.
+class AppAnalytics {
+  public:
+    virtual ~AppAnalytics() = default;
+
+    // Collection starts enabled, as the real service does on a fresh install.
+    virtual void SetAnalyticsCollectionEnabled(bool enabled) = 0;
+    virtual void SetUserProperty(std::string_view name, std::string_view value) = 0;
+    // Any name is accepted as given; what the service makes of it is its own business.
+    virtual void LogEvent(std::string_view name) = 0;
+
+    // The service the game's code reaches. Set by whoever owns it; when none is set, a process-wide
+    // stand-in that records into AnalyticsRecorder::Current() serves.
+    static AppAnalytics& Current();
+    static void SetCurrent(AppAnalytics* analytics);
+};
+
+}  // namespace cd

@@ -1,0 +1,98 @@
+// The console's `ads`, `remote` and `consent`: how a scenario or a playtester sets the simulated
+// services. Registered for every console from here, so the console itself knows nothing of them.
+
+#include <string>
+#include <vector>
+
+#include "platform/console/CommandArgs.h"
+#include "platform/console/Console.h"
+#include "platform/console/ConsoleError.h"
+#include "platform/mobile/SimulatedAds.h"
+#include "platform/mobile/SimulatedConsent.h"
+#include "platform/mobile/SimulatedRemoteConfig.h"
+
+namespace cd {
+
+namespace {
+
+constexpr const char* kAdsUsage =
+    "ads fill FORMAT 0..1 | ads latency FORMAT MS | ads fail-show FORMAT on|off | ads close [skip] | ads "
+    "showing";
+
+// A real service binding has none of these knobs.
+template <class Simulated, class Service>
+Simulated& Stand(Service* service, const char* what) {
+    auto* simulated = dynamic_cast<Simulated*>(service);
+    if (!simulated) throw ConsoleError(std::string(what) + ": no simulated " + what + " service is running");
+    return *simulated;
+}
+
+AdFormat Format(const CommandArgs& args, size_t index) {
+    std::vector<std::string> names;
+    for (AdFormat format : kAdFormats) names.emplace_back(AdFormatName(format));
+    return kAdFormats[args.Choice(index, names)];
+}
+
+void Ads(Console& console, const CommandArgs& args) {
+    args.ExpectAtLeast(1);
+    auto& ads = Stand<SimulatedAds>(AdsSdk::CurrentOrNull(), "ads");
+    switch (args.Choice(0, {"fill", "latency", "fail-show", "close", "showing"})) {
+        case 0: {
+            args.ExpectCount(3);
+            const double fill = args.Number(2, "a fill rate");
+            if (fill < 0.0 || fill > 1.0) args.Fail("expected a fill rate from 0 to 1, got " + args[2]);
+            ads.settings()[Format(args, 1)].fillRate = fill;
+            break;
+        }
+        case 1: {
+            args.ExpectCount(3);
+            const int latency = args.Int(2, "milliseconds");
+            if (latency < 0) args.Fail("expected 0 or more milliseconds, got " + args[2]);
+            ads.settings()[Format(args, 1)].latencyMs = latency;
+            break;
+        }
+        case 2: {
+            args.ExpectCount(3);
+            const AdFormat format = Format(args, 1);
+            if (!IsFullScreen(format)) args.Fail("banners do not fail to show; use fill for them");
+            ads.settings()[format].failShow = args.Choice(2, {"on", "off"}) == 0;
+            break;
+        }
+        case 3: {
+            args.ExpectCount(1, 2);
+            const bool skip = args.size() == 2 && args.Choice(1, {"skip"}) == 0;
+            if (!ads.Close(skip)) throw ConsoleError("ads close: no full-screen ad is on screen");
+            break;
+        }
+        case 4: {
+            args.ExpectCount(1);
+            const auto format = ads.OnScreen();
+            console.Print(std::string("ads showing = ") + (format ? AdFormatName(*format) : "none"));
+            break;
+        }
+    }
+}
+
+void Remote(Console&, const CommandArgs& args) {
+    args.ExpectCount(3);
+    args.Choice(0, {"set"});
+    // The server's value: the game sees it after its next fetch and activate.
+    Stand<SimulatedRemoteConfig>(RemoteConfig::CurrentOrNull(), "remote").SetServerValue(args[1], args[2]);
+}
+
+void Consent(Console&, const CommandArgs& args) {
+    args.ExpectCount(1);
+    const bool required = args.Choice(0, {"required", "not-required"}) == 0;
+    Stand<SimulatedConsent>(ConsentSdk::CurrentOrNull(), "consent").SetRequired(required);
+}
+
+[[maybe_unused]] const bool serviceCommandsRegistered = [] {
+    Console::RegisterStandardCommand("ads", Ads, kAdsUsage);
+    Console::RegisterStandardCommand("remote", Remote, "remote set KEY VALUE");
+    Console::RegisterStandardCommand("consent", Consent, "consent required|not-required");
+    return true;
+}();
+
+}  // namespace
+
+}  // namespace cd

@@ -1,0 +1,81 @@
+#include "platform/mobile/SimulatedConsent.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/device/Device.h"
+#include "platform/mobile/ServiceTimer.h"
+#include "platform/mobile/SimulatedConsentForm.h"
+#include "platform/runtime/Log.h"
+
+namespace cd {
+
+namespace {
+
+bool Offline() {
+    return Device::internetReachability() == NetworkReachability::NotReachable;
+}
+
+FormError OfflineError() {
+    return {FormError::Code::Network, "No internet connection."};
+}
+
+}  // namespace
+
+std::shared_ptr<SimulatedConsent> SimulatedConsent::Create(Settings settings) {
+    return std::shared_ptr<SimulatedConsent>(new SimulatedConsent(settings));
+}
+
+void SimulatedConsent::SetRequired(bool required) {
+    settings_.required = required;
+    obtained_ = false;
+}
+
+double SimulatedConsent::Latency() const {
+    return std::max(0, settings_.latencyMs) / 1000.0;
+}
+
+bool SimulatedConsent::RequiredFor(const RequestParameters& parameters) const {
+    const auto& debug = parameters.consentDebugSettings;
+    const auto& ids = debug.testDeviceHashedIds;
+    if (debug.debugGeography != DebugGeography::Disabled &&
+        std::find(ids.begin(), ids.end(), kTestDeviceId) != ids.end())
+        return debug.debugGeography == DebugGeography::EEA;
+    return settings_.required;
+}
+
+void SimulatedConsent::Update(const RequestParameters& parameters, UpdateCallback done) {
+    ServiceTimer::After(Latency(), [self = shared_from_this(), parameters, done = std::move(done)] {
+        if (Offline()) {
+            if (done) done(OfflineError());
+            return;
+        }
+        self->requiredHere_ = self->RequiredFor(parameters);
+        self->formAvailable_ = self->requiredHere_;
+        self->status_ = !self->requiredHere_ ? ConsentStatus::NotRequired
+                        : self->obtained_    ? ConsentStatus::Obtained
+                                             : ConsentStatus::Required;
+        if (done) done(std::nullopt);
+    });
+}
+
+void SimulatedConsent::LoadForm(LoadCallback done) {
+    ServiceTimer::After(Latency(), [self = shared_from_this(), done = std::move(done)] {
+        if (!done) return;
+        if (Offline()) return done(nullptr, OfflineError());
+        if (!self->formAvailable_)
+            return done(nullptr,
+                        FormError{FormError::Code::InvalidOperation,
+                                  "No consent form is available; update the consent information first."});
+        done(std::make_shared<SimulatedConsentForm>(self), std::nullopt);
+    });
+}
+
+void SimulatedConsent::Consent() {
+    if (!requiredHere_) return;
+    obtained_ = true;
+    status_ = ConsentStatus::Obtained;
+    Log::Info("consent: the player consented");
+}
+
+}  // namespace cd

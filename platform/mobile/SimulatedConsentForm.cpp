@@ -1,0 +1,29 @@
+#include "platform/mobile/SimulatedConsentForm.h"
+
+#include <utility>
+
+#include "platform/mobile/ServiceTimer.h"
+#include "platform/mobile/SimulatedConsent.h"
+#include "platform/runtime/Log.h"
+
+namespace cd {
+
+void SimulatedConsentForm::Show(DismissedCallback dismissed) {
+    if (shown_) {
+        ServiceTimer::After(0.0, [dismissed = std::move(dismissed)] {
+            if (dismissed)
+                dismissed(FormError{FormError::Code::InvalidOperation,
+                                    "The form was shown already; load a new one."});
+        });
+        return;
+    }
+    shown_ = true;
+    service_->CountFormShown();
+    Log::Info("consent: the consent form is shown");
+    ServiceTimer::After(0.0, [service = service_, dismissed = std::move(dismissed)] {
+        service->Consent();
+        if (dismissed) dismissed(std::nullopt);
+    });
+}
+
+}  // namespace cd

@@ -1,0 +1,12 @@
+#include "services/UpdateNow.h"
+
+#include "platform/device/Device.h"
+#include "platform/runtime/TypeBuilder.h"
+
+void UpdateNow::UpdateButtonClick() {
+    cd::Device::OpenURL(storePage);
+}
+
+CD_REFLECT(UpdateNow) {
+    type.Field("storePage", &UpdateNow::storePage).Op("UpdateButtonClick", &UpdateNow::UpdateButtonClick);
+}

@@ -1,0 +1,174 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/mobile/AdPosition.h"
+#include "platform/mobile/AppOpenAd.h"
+#include "platform/mobile/BannerView.h"
+#include "platform/mobile/InterstitialAd.h"
+#include "platform/mobile/RemoteConfig.h"
+#include "platform/mobile/RewardedAd.h"
+#include "platform/mobile/RewardedInterstitialAd.h"
+#include "platform/runtime/GameObject.h"
+#include "platform/runtime/Ref.h"
+#include "platform/runtime/Task.h"
+#include "services/VN_AdsCall.h"
+#include "services/admobADIDs.h"
+
+namespace Vantor_Mediation {
+
+// The ad mediation manager: owns every ad of the game for the life of the app. It starts the ads
+// service, the app analytics and the remote configuration, loads and shows the six formats, and
+// gates them on device memory, ads removed, the remote switch and the interstitial interval.
+// Game code reaches it through the VN_AdsCall facade.
+class Vantor_Admob : public VN_AdsCall {
+  public:
+    using InterstitialBackup = std::function<void()>;
+    using RewardVideoBackup = std::function<void()>;
+
+    admobADIDs AndroidAdmob_ID;
+    admobADIDs TestAdmob_ID;
+    admobADIDs ADMOB_ID;  // the set in use, chosen when the manager is created
+
+    cd::AdPosition banner1_Position = cd::AdPosition::TopLeft;
+    cd::AdPosition banner2_Position = cd::AdPosition::TopRight;
+    static inline bool isSmallBannerLoadedFirst = false;
+    static inline bool isSmallBannerLoadedSecond = false;
+    static inline bool isMediumBannerLoaded = false;
+    bool isAdmobInitialized = false;
+    std::shared_ptr<cd::BannerView> SmallBanner_L_Medium_Ecpm;
+    std::shared_ptr<cd::BannerView> SmallBanner_R_Medium_Ecpm;
+
+    // Log lines are suppressed. False until the manager is created; then its disbaleLogMode.
+    static inline bool Logs = false;
+
+    std::shared_ptr<cd::InterstitialAd> Interstitial_High_Ecpm;
+    // Pending requests to reload the interstitial, one per started load; run when its open fails.
+    static inline std::vector<InterstitialBackup> Int_Backup;
+    static inline bool Interstitial_HighEcpm = true;  // the primary interstitial is enabled
+    static inline bool BackupAds = false;             // interstitials go to the backup network
+    static inline RewardUserDelegate NotifyReward;    // of the latest rewarded show request
+
+    std::shared_ptr<cd::RewardedAd> rewardBasedVideo;
+    static inline std::vector<RewardVideoBackup> RewardVideo_Backup;
+    static inline bool RewardVideo_High_Ecpm = true;
+    static inline bool BackupRewarded = false;
+
+    std::shared_ptr<cd::BannerView> MediumBannerMediumEcpm;
+
+    std::shared_ptr<cd::RewardedInterstitialAd> rewardedInterstitialAd;
+    bool rewardedInterstitialHighECPMLoaded = false;
+
+    std::shared_ptr<cd::AppOpenAd> ad;
+    bool isShowingAd = false;
+    double loadTime = 0.0;  // real-clock seconds when `ad` arrived
+
+    int SysRam = 3072;     // MB; the device's, read when the manager is created
+    int TargetRam = 1536;  // MB; ads run only above this
+
+    std::string AdFrequencyTime = "AdFrequencyTime";  // remote key of the interstitial interval
+    float AdFrequency = 20.0f;                        // seconds between interstitial attempts; 0: no cap
+    float CurrentTime = 0.0f;                         // scaled seconds since the last attempt
+    bool ServerAds = true;                            // remote switch of banners, interstitials, app-open ads
+    std::string ADSSwitch;                            // remote key of that switch
+
+    cd::Ref<cd::GameObject> UpdatePanel{"UpdatePanel"};
+    cd::Ref<cd::GameObject> AdWindow{"AdWindow"};  // the overlay before an interstitial
+
+    std::string UpdateVersionCode = "UpdateVersionCode";  // remote key of the newest build number
+    float RemoteVersionCode = 0.0f;
+
+    static inline cd::Ref<Vantor_Admob> Instance;
+
+    // App analytics and remote configuration were started.
+    static inline bool servicesInitialized = false;
+    std::map<std::string, std::string> defaults;  // remote-configuration defaults
+
+    static constexpr double kAppOpenLifetimeSeconds = 4 * 3600.0;
+    static constexpr int kOverlayMilliseconds = 1500;
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+
+    // --- the facade ---
+    bool checkSmallFirstBannerAD() override;
+    void loadBanner1() override;
+    void showBanner1() override;
+    void hideBanner1() override;
+    bool checkSmallSecondBannedAD() override;
+    void loadBanner2() override;
+    void showBanner2() override;
+    void hideBanner2() override;
+    bool checkInterstitialAD() override;
+    void showInterstitialAD() override;
+    void loadInterstitialAD() override;
+    bool checkRewardAD() override;
+    void loadRewardVideoAD() override;
+    void showRewardVideo(RewardUserDelegate reward) override;
+    void showRewardednterstitialAD(RewardUserDelegate reward) override;
+    bool checkRewardIntAD() override;
+    void loadRewardInt() override;
+    void showRewardInt(RewardUserDelegate reward) override;
+    bool checkBigBannerAD() override;
+    void loadBigBannerAD() override;
+    void showBigBannerAD(cd::AdPosition position) override;
+    void hideBigBanner() override;
+    void showAppOpenAD() override;
+
+    void ShowBanner();
+
+    // An app analytics event with this name, only once the services were started; no log line.
+    // (A device below the manager's memory threshold never starts them, so records nothing.)
+    static void Event(std::string_view name);
+
+    // --- start-up and remote configuration ---
+    void InitAdmob();
+    void MediationAdapterConsent(const std::string& adapterName);
+    void InitializeServices();
+    void FetchDataAsync();
+    void FetchComplete(cd::RemoteConfig::TaskStatus status);
+    void DisplayData();
+
+    // --- the manager's own app-open ad ---
+    void LoadAd();
+    bool IsAdAvailable() const;
+    void ShowAdIfAvailable();
+
+    // --- the backup network's callbacks ---
+    void OnBackupAdLoaded(const std::string& unitId);
+    void OnBackupAdFailedToLoad(const std::string& unitId, const std::string& message);
+    void OnBackupAdShowFailure(const std::string& unitId, const std::string& message);
+    void OnBackupAdShowStart(const std::string& unitId);
+    void OnBackupAdShowClick(const std::string& unitId);
+    void OnBackupAdShowComplete(const std::string& unitId);
+
+    void userEarnedRewardCallback();
+
+  private:
+    bool interstitialRequestInFlight_ = false;
+    bool rewardRequestInFlight_ = false;
+    bool rewardInterstitialRequestInFlight_ = false;
+
+    bool MemorySufficient() const { return SysRam > TargetRam; }
+    cd::Task<> ShowInterstitialFlow();
+    void LoadInitialFormats();
+    void MarkAppOpenHandler();
+    // Runs `action` on the main thread in the next frame, through the ads service's executor.
+    void Then(std::function<void(Vantor_Admob&)> action);
+
+    void BindIntersititialHighEcpmEvents();
+    void BindRewardedEvents_H_Ecpm();
+    void RegisterEventHandlers(cd::RewardedInterstitialAd& rewarded);
+    void RegisterEventHandlers(cd::AppOpenAd& appOpen);
+    void BindSmallBannerFirstMediumEcpm();
+    void BindSmallBannerSecondMediumEcpm();
+    void BindMediumBannerEvents_M_Ecpm();
+};
+
+}  // namespace Vantor_Mediation

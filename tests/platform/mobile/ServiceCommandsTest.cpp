@@ -1,0 +1,100 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "platform/console/Console.h"
+#include "platform/device/Device.h"
+#include "platform/mobile/SimulatedServices.h"
+#include "support/TestWorld.h"
+
+namespace cd {
+namespace {
+
+using ::testing::HasSubstr;
+
+class ServiceCommandsTest : public ::testing::Test {
+  protected:
+    ServiceCommandsTest() { Device::Reset(); }
+    ~ServiceCommandsTest() override { Device::Reset(); }
+
+    void Run(const std::string& line) {
+        auto result = console.RunLine(line);
+        EXPECT_TRUE(result) << line << ": " << result.error;
+    }
+
+    test::TestWorld w;
+    SimulatedServices services;
+    std::ostringstream out;
+    Console console{w.world, out};
+};
+
+TEST_F(ServiceCommandsTest, SetTheSimulatedServices) {
+    Run("ads fill interstitial 0.25");
+    Run("ads latency rewarded-interstitial 1200");
+    Run("ads fail-show app-open on");
+    Run("remote set AdFrequencyTime 45");
+    Run("consent not-required");
+    const auto& ads = services.ads().settings();
+    EXPECT_DOUBLE_EQ(ads[AdFormat::Interstitial].fillRate, 0.25);
+    EXPECT_EQ(ads[AdFormat::RewardedInterstitial].latencyMs, 1200);
+    EXPECT_TRUE(ads[AdFormat::AppOpen].failShow);
+    EXPECT_EQ(services.remoteConfig().settings().serverValues.at("AdFrequencyTime"), "45");
+    EXPECT_FALSE(services.consent().settings().required);
+}
+
+TEST_F(ServiceCommandsTest, ShowingAndCloseFollowTheAdOnScreen) {
+    Run("ads showing");
+    EXPECT_EQ(console.lastLine(), "ads showing = none");
+    EXPECT_THAT(console.RunLine("ads close").error, HasSubstr("no full-screen ad is on screen"));
+    std::shared_ptr<InterstitialAd> ad;
+    services.ads().LoadInterstitial("unit", {}, [&](auto loaded, auto) { ad = loaded; });
+    w.Seconds(1.0);
+    ASSERT_TRUE(ad);
+    ad->Show();
+    w.Frames(1);
+    Run("ads showing");
+    EXPECT_EQ(console.lastLine(), "ads showing = interstitial");
+    Run("ads close");
+    w.Frames(1);
+    Run("ads showing");
+    EXPECT_EQ(console.lastLine(), "ads showing = none");
+}
+
+struct BadLine {
+    const char* line;
+    const char* message;
+};
+
+class BadServiceCommand : public ServiceCommandsTest, public ::testing::WithParamInterface<BadLine> {};
+
+TEST_P(BadServiceCommand, FailsWithAMessage) {
+    auto result = console.RunLine(GetParam().line);
+    EXPECT_FALSE(result);
+    EXPECT_THAT(result.error, HasSubstr(GetParam().message));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, BadServiceCommand,
+    ::testing::Values(BadLine{"ads fill interstitial 1.5", "from 0 to 1"},
+                      BadLine{"ads fill sideways 1", "expected one of interstitial"},
+                      BadLine{"ads latency banner -1", "0 or more milliseconds"},
+                      BadLine{"ads fail-show banner on", "banners do not fail to show"},
+                      BadLine{"ads fail-show interstitial maybe", "expected one of on, off"},
+                      BadLine{"ads close now", "expected one of skip"}, BadLine{"ads", "at least 1"},
+                      BadLine{"remote put Key 1", "expected one of set"},
+                      BadLine{"remote set Key", "takes 3"},
+                      BadLine{"consent maybe", "expected one of required, not-required"}));
+
+TEST(ServiceCommandsWithoutServices, SayTheServiceIsNotRunning) {
+    test::TestWorld w;
+    std::ostringstream out;
+    Console console(w.world, out);
+    EXPECT_THAT(console.RunLine("ads fill interstitial 1").error, HasSubstr("no simulated ads service"));
+    EXPECT_THAT(console.RunLine("remote set Key 1").error, HasSubstr("no simulated remote service"));
+    EXPECT_THAT(console.RunLine("consent required").error, HasSubstr("no simulated consent service"));
+}
+
+}  // namespace
+}  // namespace cd

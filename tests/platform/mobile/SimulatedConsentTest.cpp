@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/device/Device.h"
+#include "platform/mobile/SimulatedConsent.h"
+#include "support/TestWorld.h"
+
+namespace cd {
+namespace {
+
+using Status = ConsentSdk::ConsentStatus;
+using Geography = ConsentSdk::DebugGeography;
+
+class SimulatedConsentTest : public ::testing::Test {
+  protected:
+    SimulatedConsentTest() { Device::Reset(); }
+    ~SimulatedConsentTest() override { Device::Reset(); }
+
+    std::optional<FormError> Update(ConsentSdk::RequestParameters parameters = {}) {
+        std::optional<FormError> error;
+        bool done = false;
+        consent->Update(parameters, [&](std::optional<FormError> e) {
+            done = true;
+            error = e;
+        });
+        w.Seconds(1.0);
+        EXPECT_TRUE(done);
+        return error;
+    }
+    std::shared_ptr<ConsentForm> LoadForm() {
+        std::shared_ptr<ConsentForm> form;
+        consent->LoadForm(
+            [&](std::shared_ptr<ConsentForm> loaded, std::optional<FormError>) { form = loaded; });
+        w.Seconds(1.0);
+        return form;
+    }
+
+    test::TestWorld w;
+    std::shared_ptr<SimulatedConsent> consent = SimulatedConsent::Create();
+};
+
+struct GeographyCase {
+    const char* name;
+    bool required;
+    Geography debugGeography;
+    bool testDevice;
+    Status status;
+};
+
+void PrintTo(const GeographyCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ConsentGeography : public SimulatedConsentTest, public ::testing::WithParamInterface<GeographyCase> {};
+
+TEST_P(ConsentGeography, DecidesWhetherConsentIsRequired) {
+    const GeographyCase& c = GetParam();
+    consent->SetRequired(c.required);
+    ConsentSdk::RequestParameters parameters;
+    parameters.consentDebugSettings.debugGeography = c.debugGeography;
+    if (c.testDevice) parameters.consentDebugSettings.testDeviceHashedIds = {SimulatedConsent::kTestDeviceId};
+    EXPECT_FALSE(Update(parameters));
+    EXPECT_EQ(consent->GetConsentStatus(), c.status);
+    EXPECT_EQ(consent->IsConsentFormAvailable(), c.status == Status::Required);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Requests, ConsentGeography,
+    ::testing::Values(GeographyCase{"Required", true, Geography::Disabled, false, Status::Required},
+                      // The game always asks for the EEA; off a test device that changes nothing.
+                      GeographyCase{"DebugGeographyIgnoredOffTestDevices", false, Geography::EEA, false,
+                                    Status::NotRequired},
+                      GeographyCase{"TestDeviceInTheEEA", false, Geography::EEA, true, Status::Required},
+                      GeographyCase{"TestDeviceOutsideTheEEA", true, Geography::NotEEA, true,
+                                    Status::NotRequired}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SimulatedConsentTest, AShownFormIsAnsweredOnceAndConsentStays) {
+    EXPECT_EQ(consent->GetConsentStatus(), Status::Unknown);
+    Update();
+    auto form = LoadForm();
+    ASSERT_TRUE(form);
+    std::vector<std::optional<FormError>> dismissals;
+    form->Show([&](std::optional<FormError> error) { dismissals.push_back(error); });
+    w.Frames(1);
+    form->Show([&](std::optional<FormError> error) { dismissals.push_back(error); });
+    w.Frames(1);
+    ASSERT_EQ(dismissals.size(), 2u);
+    EXPECT_FALSE(dismissals[0]);
+    ASSERT_TRUE(dismissals[1]);
+    EXPECT_EQ(dismissals[1]->code, FormError::Code::InvalidOperation);
+    EXPECT_EQ(consent->GetConsentStatus(), Status::Obtained);
+    Update();
+    EXPECT_EQ(consent->GetConsentStatus(), Status::Obtained);
+    consent->SetRequired(true);
+    Update();
+    EXPECT_EQ(consent->GetConsentStatus(), Status::Required) << "a new geography starts without consent";
+}
+
+TEST_F(SimulatedConsentTest, OfflineOrWithoutAFormItFailsWithAnError) {
+    consent->SetRequired(false);
+    Update();
+    EXPECT_FALSE(LoadForm()) << "no form where consent is not required";
+    Device::SetInternetReachability(NetworkReachability::NotReachable);
+    auto error = Update();
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->code, FormError::Code::Network);
+}
+
+}  // namespace
+}  // namespace cd
