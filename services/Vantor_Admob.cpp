@@ -613,6 +613,8 @@ void Vantor_Admob::loadBanner1() {
     if (checkSmallFirstBannerAD() || smallBanner_Status == Status::Loading) return;
     cd::AdsSdk* sdk = Sdk();
     if (!sdk) return;
+    // A view that failed to load still sits on screen: it goes before its replacement comes.
+    if (SmallBanner_L_Medium_Ecpm) SmallBanner_L_Medium_Ecpm->Destroy();
     SmallBanner_L_Medium_Ecpm = sdk->CreateBanner(ADMOB_ID.banner1, cd::AdSize::Banner, banner1_Position);
     LogLine("FirstSmallBanner_M_Ecpm");
     BindSmallBannerFirstMediumEcpm();
@@ -673,6 +675,7 @@ void Vantor_Admob::loadBanner2() {
     if (checkSmallSecondBannedAD() || small2ndBanner_Status == Status::Loading) return;
     cd::AdsSdk* sdk = Sdk();
     if (!sdk) return;
+    if (SmallBanner_R_Medium_Ecpm) SmallBanner_R_Medium_Ecpm->Destroy();
     SmallBanner_R_Medium_Ecpm = sdk->CreateBanner(ADMOB_ID.banner2, cd::AdSize::Banner, banner2_Position);
     LogLine("SecondSmallBanner_M_Ecpm");
     BindSmallBannerSecondMediumEcpm();

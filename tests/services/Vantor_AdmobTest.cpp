@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/mobile/RemoteConfig.h"
+#include "platform/mobile/SimulatedBannerView.h"
 #include "platform/runtime/Time.h"
 #include "services/AdsTestScene.h"
 
@@ -497,6 +498,21 @@ TEST(Vantor_AdmobBanners, LoadFailuresSetTheStatesTheNextLoadRetriesFrom) {
     EXPECT_TRUE(s.admob->checkSmallFirstBannerAD());
     EXPECT_EQ(VN_AdsCall::smallBanner_Status, Status::Loaded);
     EXPECT_TRUE(s.admob->checkBigBannerAD());
+}
+
+TEST(Vantor_AdmobBanners, AReloadTakesTheFailedViewOffTheScreen) {
+    Options options;
+    options.fill = 0.0;
+    AdsTestScene s(options);
+    s.admob->loadBanner1();
+    s.w.Seconds(1.0);
+    auto failed = std::dynamic_pointer_cast<cd::SimulatedBannerView>(s.admob->SmallBanner_L_Medium_Ecpm);
+    ASSERT_TRUE(failed);
+    s.services.ads().settings()[cd::AdFormat::Banner].fillRate = 1.0;
+    s.admob->loadBanner1();
+    s.w.Seconds(1.0);
+    EXPECT_TRUE(failed->IsDestroyed());
+    EXPECT_NE(s.admob->SmallBanner_L_Medium_Ecpm, failed);
 }
 
 TEST(Vantor_AdmobBanners, ShowingABannerWithoutAViewLoadsOneHidden) {
