@@ -40,6 +40,11 @@ void BulletFree(void* memory) { std::free(memory); }
 constexpr float kDt = 0.02f;
 constexpr int kSettleSteps = 100;
 
+// Posts standing apart from the boxes, 2 m apart.
+glm::vec3 PostPosition(int i) {
+    return {-10.0f - static_cast<float>(i % 50) * 2.0f, 0.5f, static_cast<float>(i / 50) * 2.0f};
+}
+
 // Boxes on a square grid, 1.5 m apart, resting on the ground.
 glm::vec3 GridPosition(int i, int count) {
     const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(count))));
@@ -48,7 +53,7 @@ glm::vec3 GridPosition(int i, int count) {
 float GridExtent(int count) { return 1.5f * std::ceil(std::sqrt(static_cast<float>(count))); }
 
 struct WrapperScene {
-    explicit WrapperScene(int count) {
+    WrapperScene(int count, int posts) {
         cd::GameObject& ground = cd::GameObject::Create("Ground");
         ground.SetActive(false);
         ground.transform().SetPosition({0, -0.5f, 0});
@@ -59,6 +64,11 @@ struct WrapperScene {
             box.transform().SetPosition(GridPosition(i, count));
             box.AddComponent<cd::BoxCollider>();
             bodies.push_back(&box.AddComponent<cd::Rigidbody>());
+        }
+        for (int i = 0; i < posts; ++i) {
+            cd::GameObject& post = cd::GameObject::Create("Post");
+            post.transform().SetPosition(PostPosition(i));
+            post.AddComponent<cd::BoxCollider>();
         }
         physics = &world.Service<cd::PhysicsWorld>();
         for (int i = 0; i < kSettleSteps; ++i) Step();
@@ -74,7 +84,7 @@ struct WrapperScene {
 
 // The same world without the runtime: Bullet's defaults, the wrapper's sleeping thresholds, no damping.
 struct BareScene {
-    explicit BareScene(int count) {
+    BareScene(int count, int posts) {
         dynamics.setGravity(btVector3(0, -9.81f, 0));
         groundBody = std::make_unique<btRigidBody>(0.0f, nullptr, &groundShape);
         groundBody->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, -0.5f, 0)));
@@ -91,9 +101,19 @@ struct BareScene {
             dynamics.addRigidBody(body.get());
             bodies.push_back(std::move(body));
         }
+        for (int i = 0; i < posts; ++i) {
+            auto post = std::make_unique<btCollisionObject>();
+            post->setCollisionShape(&boxShape);
+            const glm::vec3 p = PostPosition(i);
+            post->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(p.x, p.y, p.z)));
+            post->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+            dynamics.addCollisionObject(post.get());
+            posts_.push_back(std::move(post));
+        }
         for (int i = 0; i < kSettleSteps; ++i) Step();
     }
     ~BareScene() {
+        for (auto& post : posts_) dynamics.removeCollisionObject(post.get());
         for (auto& body : bodies) dynamics.removeRigidBody(body.get());
         dynamics.removeRigidBody(groundBody.get());
     }
@@ -110,12 +130,13 @@ struct BareScene {
     btBoxShape boxShape{btVector3(0.5f, 0.5f, 0.5f)};
     std::unique_ptr<btRigidBody> groundBody;
     std::vector<std::unique_ptr<btRigidBody>> bodies;
+    std::vector<std::unique_ptr<btCollisionObject>> posts_;
 };
 
 template <class Scene>
 void RunSteps(benchmark::State& state) {
     cd::Log::SetStderrEnabled(false);
-    Scene scene(static_cast<int>(state.range(0)));
+    Scene scene(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     long long steps = 0;
     const long long before = allocations.load(std::memory_order_relaxed);
     const long long bulletBefore = bulletAllocations.load(std::memory_order_relaxed);
@@ -125,6 +146,7 @@ void RunSteps(benchmark::State& state) {
     }
     const double n = steps ? static_cast<double>(steps) : 1.0;
     state.counters["bodies"] = static_cast<double>(state.range(0));
+    state.counters["static_colliders"] = static_cast<double>(state.range(1));
     state.counters["allocs_per_step"] = static_cast<double>(allocations.load(std::memory_order_relaxed) - before) / n;
     state.counters["bullet_allocs_per_step"] =
         static_cast<double>(bulletAllocations.load(std::memory_order_relaxed) - bulletBefore) / n;
@@ -132,10 +154,12 @@ void RunSteps(benchmark::State& state) {
 
 void BM_WrapperStep(benchmark::State& state) { RunSteps<WrapperScene>(state); }
 void BM_BareBulletStep(benchmark::State& state) { RunSteps<BareScene>(state); }
-BENCHMARK(BM_WrapperStep)->Arg(50)->Arg(500)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BareBulletStep)->Arg(50)->Arg(500)->Unit(benchmark::kMicrosecond);
+// The last pair adds 2,000 static colliders: the wrapper checks each one's Transform every step,
+// while it spares Bullet refreshing their bounds.
+BENCHMARK(BM_WrapperStep)->Args({50, 0})->Args({500, 0})->Args({50, 2000})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareBulletStep)->Args({50, 0})->Args({500, 0})->Args({50, 2000})->Unit(benchmark::kMicrosecond);
 
-// Downward rays at random points over the boxes; about half hit a box, the rest the ground.
+// Downward rays at random points over the boxes; some hit a box, the rest the ground.
 std::vector<glm::vec3> RayOrigins(int count) {
     std::mt19937 random(7);
     std::uniform_real_distribution<float> spread(-0.5f, GridExtent(count));
@@ -145,7 +169,7 @@ std::vector<glm::vec3> RayOrigins(int count) {
 }
 
 void BM_WrapperRaycast(benchmark::State& state) {
-    WrapperScene scene(500);
+    WrapperScene scene(500, 0);
     const auto origins = RayOrigins(500);
     cd::RaycastHit hit;
     size_t i = 0;
@@ -155,12 +179,12 @@ void BM_WrapperRaycast(benchmark::State& state) {
         benchmark::DoNotOptimize(hit.distance);
     }
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
-    state.counters["hit_share"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
+    benchmark::DoNotOptimize(hits);
 }
 BENCHMARK(BM_WrapperRaycast);
 
 void BM_BareBulletRaycast(benchmark::State& state) {
-    BareScene scene(500);
+    BareScene scene(500, 0);
     const auto origins = RayOrigins(500);
     size_t i = 0;
     for (auto _ : state) {
@@ -173,21 +197,6 @@ void BM_BareBulletRaycast(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
 }
 BENCHMARK(BM_BareBulletRaycast);
-
-// What a static collider costs per step: the wrapper checks whether its Transform moved.
-void BM_WrapperStepWithStaticColliders(benchmark::State& state) {
-    cd::Log::SetStderrEnabled(false);
-    WrapperScene scene(50);
-    for (int i = 0; i < state.range(0); ++i) {
-        cd::GameObject& post = cd::GameObject::Create("Post");
-        post.transform().SetPosition({-10.0f - static_cast<float>(i % 50) * 2.0f, 0.5f, static_cast<float>(i / 50) * 2.0f});
-        post.AddComponent<cd::BoxCollider>();
-    }
-    for (int i = 0; i < 5; ++i) scene.Step();
-    for (auto _ : state) scene.Step();
-    state.counters["static_colliders"] = static_cast<double>(state.range(0));
-}
-BENCHMARK(BM_WrapperStepWithStaticColliders)->Arg(0)->Arg(2000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -22,9 +22,11 @@ class Rigidbody;
 // ancestor moves with that body (the nearest one) and joins its compound shape; one without is a
 // static collider. A trigger reports OnTriggerEnter/OnTriggerExit instead of pushing back.
 //
-// The fields may be changed at run time; the change takes effect at the next physics step. The
-// object's scale is taken when the shape is built (on enable and on a change of the fields); a
-// collider on a body's child object also keeps the pose relative to the body it had then.
+// The fields may be changed at run time; the change takes effect at the next physics step, and a
+// static collider follows its Transform from then on. The object's scale is taken when the shape
+// is built (on enable and on a change of the fields); a collider on a body's child object also
+// keeps the pose relative to the body it had then. To move a collider to another parent at run
+// time, switch it off and on again.
 class Collider : public Behaviour {
 public:
     bool isTrigger = false;

@@ -49,6 +49,9 @@ PhysicsWorld::PhysicsWorld(World& world) : world_(world) {
                                                            configuration_.get());
     dynamics_->getPairCache()->setOverlapFilterCallback(filter_.get());
     dynamics_->setGravity(bullet::ToBullet(gravity_));
+    // Bullet would refresh every static collider's bounds each step; they only change when the
+    // wrapper moves one (PlaceStatic), so only awake objects are refreshed.
+    dynamics_->setForceUpdateAllAabbs(false);
     hook_ = world_.AddHook(FramePhase::FixedStep, [this] { Step(static_cast<float>(world_.time().fixedDeltaTime)); });
 }
 
@@ -138,7 +141,8 @@ void PhysicsWorld::SyncBody(Rigidbody& body, float dt) {
         body.moveRotation_.reset();
     }
     body.stepVelocity_ = bullet::ToGlm(b.getLinearVelocity());
-    if (!body.appliedKinematic_ && b.isActive()) Damp(body, dt);
+    body.stepAwake_ = b.isActive();
+    if (!body.appliedKinematic_ && body.stepAwake_) Damp(body, dt);
     if (!body.riders_.empty()) PlaceRiders(body);
 }
 
@@ -171,7 +175,8 @@ void PhysicsWorld::SyncAfterStep() {
     for (Rigidbody* body : bodies_) {
         const bool moved = body->moved_;
         body->moved_ = false;
-        if (body->appliedKinematic_ ? !moved : !body->body_->isActive()) continue;
+        // A body that fell asleep in this step still moved in it.
+        if (body->appliedKinematic_ ? !moved : !body->stepAwake_) continue;
         WritePose(*body);
         if (!body->appliedKinematic_ && !body->riders_.empty()) PlaceRiders(*body);
     }
@@ -430,9 +435,9 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
     if (!(length > 0.0f) || !(maxDistance > 0.0f)) return false;
     Flush();
     const float reach = Reach(origin, maxDistance);
-    const btVector3 from = bullet::ToBullet(origin), to = bullet::ToBullet(origin + direction / length * reach);
-    ColliderRayCallback callback(from, to, reach, layerMask, hitTriggers, false);
-    dynamics_->rayTest(from, to, callback);
+    const btVector3 from = bullet::ToBullet(origin), unit = bullet::ToBullet(direction / length);
+    ColliderRayCallback callback(from, unit, reach, layerMask, hitTriggers, false);
+    broadphase_->rayTest(from, from + unit * reach, callback);
     if (!callback.found()) return false;
     if (hit) *hit = callback.closest();
     return true;
@@ -444,9 +449,9 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const glm::vec3& origin, const 
     if (!(length > 0.0f) || !(maxDistance > 0.0f)) return {};
     Flush();
     const float reach = Reach(origin, maxDistance);
-    const btVector3 from = bullet::ToBullet(origin), to = bullet::ToBullet(origin + direction / length * reach);
-    ColliderRayCallback callback(from, to, reach, layerMask, hitTriggers, true);
-    dynamics_->rayTest(from, to, callback);
+    const btVector3 from = bullet::ToBullet(origin), unit = bullet::ToBullet(direction / length);
+    ColliderRayCallback callback(from, unit, reach, layerMask, hitTriggers, true);
+    broadphase_->rayTest(from, from + unit * reach, callback);
     std::vector<RaycastHit> hits = std::move(callback.all());
     std::sort(hits.begin(), hits.end(), [](const RaycastHit& x, const RaycastHit& y) { return x.distance < y.distance; });
     return hits;
@@ -541,6 +546,8 @@ void PhysicsWorld::AddStaticObject(Collider& collider) {
     object->setUserIndex(kColliderObject);
     object->setWorldTransform(StaticPose(collider, collider.ShapeCenter()));
     dynamics_->addCollisionObject(object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    // Asleep, as Bullet keeps its static bodies: touched only by awake bodies, bounds kept by us.
+    object->setActivationState(ISLAND_SLEEPING);
     collider.object_ = std::move(object);
 }
 
@@ -556,7 +563,9 @@ void PhysicsWorld::RemoveStatic(Collider& collider) {
 
 void PhysicsWorld::PlaceStatic(Collider& collider) {
     collider.builtMatrix_ = collider.transform().localToWorldMatrix();
-    if (collider.object_) collider.object_->setWorldTransform(StaticPose(collider, collider.ShapeCenter()));
+    if (!collider.object_) return;
+    collider.object_->setWorldTransform(StaticPose(collider, collider.ShapeCenter()));
+    dynamics_->updateSingleAabb(collider.object_.get());
 }
 
 // --- bodies joining and leaving ---

@@ -25,10 +25,11 @@ class PhysicsWorld;
 // its descendants (up to the next Rigidbody) form its shape; its centre of mass and inertia follow
 // from them, as the engine's do. Without a collider it still moves but touches nothing.
 //
-// Each fixed step the body takes its pose from the Transform when game code moved it (a teleport)
-// and a kinematic body follows its Transform; after the step a dynamic body writes its pose back.
-// The fields may be changed at any time and apply from the next step (forces apply them at once).
-// Drag works as the engine's: each step the velocity is multiplied by 1 / (1 + drag * dt).
+// Each fixed step the body takes its pose from the Transform when game code moved it (a teleport,
+// velocity kept; a kinematic body moved this way pushes nothing), and after the step a dynamic
+// body writes its pose back. The fields may be changed at any time and apply from the next step
+// (forces apply them at once). Drag works as the engine's: each step, before the position moves
+// on, the velocity becomes (v + a dt) / (1 + drag dt); angular drag likewise.
 class Rigidbody : public Component {
 public:
     float mass = 1.0f;
@@ -111,6 +112,7 @@ private:
     glm::vec3 syncedPosition_{0.0f};  // the Transform's pose when physics last set or read it
     glm::quat syncedRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 stepVelocity_{0.0f};    // velocity before the current step
+    bool stepAwake_ = false;          // awake when the current step began
     std::optional<glm::vec3> movePosition_;
     std::optional<glm::quat> moveRotation_;
     bool moved_ = false;  // a kinematic body moved by MovePosition/MoveRotation this step

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
 #include <string>
 
 #include "platform/physics/BoxCollider.h"
@@ -111,6 +113,76 @@ TEST_F(RaycastTest, RaycastAllListsEveryColliderNearestFirst) {
     EXPECT_EQ(Physics::RaycastAll({0, 20, 0}, {0, -1, 0}, 30, Physics::kAllLayers, QueryTriggerInteraction::Ignore).size(),
               3u);
 }
+
+struct ShapeCase {
+    const char* name;
+    std::function<Collider&(GameObject&)> make;  // on an object at (0, 2, 0)
+    glm::vec3 eulerAngles;
+    glm::vec3 from;
+    glm::vec3 direction;
+    float distance;
+    glm::vec3 normal;
+};
+void PrintTo(const ShapeCase& c, std::ostream* out) { *out << c.name; }
+
+class RaycastShapeTable : public RaycastTest, public ::testing::WithParamInterface<ShapeCase> {};
+
+TEST_P(RaycastShapeTable, HitsAreExactOnEveryShape) {
+    const ShapeCase& c = GetParam();
+    GameObject& object = GameObject::Create(c.name);
+    object.SetActive(false);
+    object.transform().SetPosition({0, 2, 0});
+    object.transform().SetEulerAngles(c.eulerAngles);
+    Collider& collider = c.make(object);
+    object.SetActive(true);
+    ASSERT_TRUE(Physics::Raycast(c.from, c.direction, 20, Physics::kAllLayers, hit));
+    EXPECT_EQ(hit.collider.get(), &collider);
+    EXPECT_NEAR(hit.distance, c.distance, 1e-4f);
+    EXPECT_NEAR(glm::length(hit.normal - c.normal), 0.0f, 1e-4f);
+    EXPECT_NEAR(glm::length(hit.point - (c.from + glm::normalize(c.direction) * c.distance)), 0.0f, 1e-4f);
+}
+
+const float kHalfRoot2 = std::sqrt(0.5f);
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, RaycastShapeTable,
+    ::testing::Values(
+        // A 2 m cube turned 45 degrees; at z = 0.3 the ray meets the face whose plane is
+        // x/sqrt2 + z/sqrt2 = 1.
+        ShapeCase{"TurnedBox", [](GameObject& o) -> Collider& {
+                      auto& box = o.AddComponent<BoxCollider>();
+                      box.size = {2, 2, 2};
+                      return box;
+                  },
+                  {0, 45, 0}, {10, 2, 0.3f}, {-1, 0, 0}, 10.0f - (1.0f / kHalfRoot2 - 0.3f), {kHalfRoot2, 0, kHalfRoot2}},
+        ShapeCase{"SphereOffCentre", [](GameObject& o) -> Collider& {
+                      auto& sphere = o.AddComponent<SphereCollider>();
+                      sphere.radius = 1.0f;
+                      return sphere;
+                  },
+                  {0, 0, 0}, {0.6f, 10, 0}, {0, -1, 0}, 7.2f, {0.6f, 0.8f, 0}},
+        ShapeCase{"CapsuleSide", [](GameObject& o) -> Collider& {
+                      auto& capsule = o.AddComponent<CapsuleCollider>();
+                      capsule.direction = 0;
+                      capsule.height = 3.0f;
+                      return capsule;
+                  },
+                  {0, 0, 0}, {0.5f, 10, 0.3f}, {0, -1, 0}, 7.6f, {0, 0.8f, 0.6f}},
+        ShapeCase{"CapsuleEnd", [](GameObject& o) -> Collider& {
+                      auto& capsule = o.AddComponent<CapsuleCollider>();
+                      capsule.direction = 0;
+                      capsule.height = 3.0f;
+                      return capsule;
+                  },
+                  {0, 0, 0}, {1.3f, 10, 0}, {0, -1, 0}, 7.6f, {0.6f, 0.8f, 0}},
+        ShapeCase{"CapsuleTurnedUpright", [](GameObject& o) -> Collider& {
+                      auto& capsule = o.AddComponent<CapsuleCollider>();
+                      capsule.direction = 0;
+                      capsule.height = 3.0f;
+                      return capsule;
+                  },
+                  {0, 0, 90}, {0, 10, 0}, {0, -1, 0}, 6.5f, {0, 1, 0}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RaycastTest, ARayFromInsideAColliderPassesOutOfIt) {
     auto& box = Place<BoxCollider>("Car", {0, 2, 0});

@@ -105,10 +105,31 @@ INSTANTIATE_TEST_SUITE_P(
                       ConstraintCase{"FreezeAll", RigidbodyConstraints::FreezeAll, {false, false, false}, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(RigidbodyTest, SettingsChangedOnAMovingBodyApplyFromTheNextStep) {
+    test::TestWorld w;
+    Rigidbody& body = test::MakeBox("Box", {0, 50, 0}, false, true);
+    w.Seconds(0.2);
+    EXPECT_EQ(body.transform().position().y, 50.0f) << "kinematic";
+    body.isKinematic = false;
+    body.useGravity = true;
+    body.SetVelocity({2, 0, 2});
+    w.Seconds(0.2);
+    EXPECT_LT(body.transform().position().y, 49.9f) << "falls once dynamic";
+    // Freezing axes of a body already moving along them stops it there.
+    body.constraints = RigidbodyConstraints::FreezePositionX | RigidbodyConstraints::FreezePositionY;
+    w.Frames(2);
+    const glm::vec3 frozen = body.transform().position();
+    w.Seconds(0.5);
+    EXPECT_EQ(body.transform().position().x, frozen.x);
+    EXPECT_EQ(body.transform().position().y, frozen.y);
+    EXPECT_GT(body.transform().position().z, frozen.z + 0.5f) << "the free axis goes on";
+}
+
 struct DragCase {
     float drag;
     float angularDrag;
 };
+void PrintTo(const DragCase& c, std::ostream* out) { *out << "drag " << c.drag << ", angular " << c.angularDrag; }
 
 class DragTable : public ::testing::TestWithParam<DragCase> {};
 
