@@ -22,7 +22,7 @@ std::optional<fs::path> AbsoluteFromEnvironment(const char* name) {
     const char* value = std::getenv(name);
     if (!value || !*value) return std::nullopt;
     fs::path path(value);
-    // The base directory specification says relative values are to be ignored.
+    // XDG asks for relative values to be ignored.
     if (!path.is_absolute()) return std::nullopt;
     return path;
 }

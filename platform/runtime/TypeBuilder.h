@@ -142,5 +142,5 @@ private:
 
 // Registers `Type` under its own name.
 #define CD_REFLECT(Type) CD_REFLECT_IMPL(Type, Type)
-// Registers a type whose name needs a namespace: CD_REFLECT_AS(Vantor_Mediation::VN_AdsCall, VN_AdsCall).
+// Registers a type whose name needs a namespace: CD_REFLECT_AS(ads::Facade, Facade).
 #define CD_REFLECT_AS(Type, Name) CD_REFLECT_IMPL(Type, Name)
