@@ -5,6 +5,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "platform/kits/Heading.h"
 #include "platform/runtime/Time.h"
 #include "platform/runtime/Transform.h"
 #include "platform/runtime/TypeBuilder.h"
@@ -21,17 +22,6 @@ CD_REFLECT(BikeCamera) {
         .Op("ResetCamera", &BikeCamera::ResetCamera);
 }
 
-namespace {
-float HeadingOf(const glm::vec3& direction) { return std::atan2(direction.x, direction.z); }
-
-// The shortest way from one heading to another, in radians.
-float AngleBetween(float from, float to) {
-    constexpr float kPi = 3.14159265f;
-    float delta = std::fmod(to - from + kPi, 2.0f * kPi);
-    if (delta < 0.0f) delta += 2.0f * kPi;
-    return delta - kPi;
-}
-}  // namespace
 
 void BikeCamera::Place(float heading, float y) {
     const Transform* followed = target.get();
@@ -47,7 +37,7 @@ void BikeCamera::Place(float heading, float y) {
 void BikeCamera::ResetCamera() {
     const Transform* followed = target.get();
     if (!followed) return;
-    Place(HeadingOf(followed->forward()), followed->position().y + height);
+    Place(Heading::Of(followed->forward()), followed->position().y + height);
 }
 
 void BikeCamera::LateUpdate() {
@@ -55,9 +45,9 @@ void BikeCamera::LateUpdate() {
     if (!followed) return;
     const float dt = Time::deltaTime();
     const glm::vec3 offset = followed->position() - transform().position();
-    const float current = HeadingOf(glm::vec3(offset.x, 0.0f, offset.z));
-    const float wanted = HeadingOf(followed->forward());
-    const float heading = current + AngleBetween(current, wanted) * std::min(1.0f, rotationDamping * dt);
+    const float current = Heading::Of(glm::vec3(offset.x, 0.0f, offset.z));
+    const float wanted = Heading::Of(followed->forward());
+    const float heading = current + Heading::Between(current, wanted) * std::min(1.0f, rotationDamping * dt);
     const float wantedY = followed->position().y + height;
     const float y = transform().position().y + (wantedY - transform().position().y) * std::min(1.0f, heightDamping * dt);
     Place(heading, y);

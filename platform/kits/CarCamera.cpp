@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/kits/CarController.h"
+#include "platform/kits/Heading.h"
 #include "platform/render/Camera.h"
 #include "platform/runtime/Time.h"
 #include "platform/runtime/Transform.h"
@@ -24,17 +25,6 @@ CD_REFLECT(CarCamera) {
         .Op("ResetCamera", &CarCamera::ResetCamera);
 }
 
-namespace {
-float HeadingOf(const glm::vec3& forward) { return std::atan2(forward.x, forward.z); }
-
-// The shortest way from one heading to another, in radians.
-float AngleBetween(float from, float to) {
-    constexpr float kPi = 3.14159265f;
-    float delta = std::fmod(to - from + kPi, 2.0f * kPi);
-    if (delta < 0.0f) delta += 2.0f * kPi;
-    return delta - kPi;
-}
-}  // namespace
 
 Camera* CarCamera::FindCamera() {
     if (!targetCamera) targetCamera = GetComponentInChildren<Camera>(true);
@@ -61,7 +51,7 @@ void CarCamera::ResetCamera() {
     ApplyLens();
     const CarController* car = playerCar.get();
     if (!car) return;
-    Place(HeadingOf(car->transform().forward()), car->transform().position().y + height);
+    Place(Heading::Of(car->transform().forward()), car->transform().position().y + height);
 }
 
 void CarCamera::LateUpdate() {
@@ -70,9 +60,9 @@ void CarCamera::LateUpdate() {
     if (!car) return;
     const float dt = Time::deltaTime();
     const glm::vec3 offset = car->transform().position() - transform().position();
-    const float current = HeadingOf(glm::vec3(offset.x, 0.0f, offset.z));
-    const float wanted = HeadingOf(car->transform().forward());
-    const float heading = current + AngleBetween(current, wanted) * std::min(1.0f, rotationDamping * dt);
+    const float current = Heading::Of(glm::vec3(offset.x, 0.0f, offset.z));
+    const float wanted = Heading::Of(car->transform().forward());
+    const float heading = current + Heading::Between(current, wanted) * std::min(1.0f, rotationDamping * dt);
     const float wantedY = car->transform().position().y + height;
     const float y = transform().position().y + (wantedY - transform().position().y) * std::min(1.0f, heightDamping * dt);
     Place(heading, y);
