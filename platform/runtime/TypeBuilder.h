@@ -59,6 +59,31 @@ public:
         return *this;
     }
 
+    // A field kept behind the type's own accessors, for values the type holds in range itself
+    // (a fill amount, a slider value): scene files, the console and copies go through the setter.
+    template <class F>
+    TypeBuilder& Property(const char* name, F (T::*getter)() const, void (T::*setter)(F)) {
+        FieldInfo field;
+        field.name = name;
+        field.typeName = Codec<F>::Name();
+        field.read = [setter](void* self, const nlohmann::json& j, RefResolver& r) {
+            F value{};
+            Codec<F>::Read(j, value, r);
+            (static_cast<T*>(self)->*setter)(value);
+        };
+        field.parse = [setter](void* self, std::string_view text, RefResolver& r) {
+            F value{};
+            Codec<F>::Parse(text, value, r);
+            (static_cast<T*>(self)->*setter)(value);
+        };
+        field.print = [getter](const void* self) { return Codec<F>::Print((static_cast<const T*>(self)->*getter)()); };
+        field.copy = [getter, setter](const void* from, void* to) {
+            (static_cast<T*>(to)->*setter)((static_cast<const T*>(from)->*getter)());
+        };
+        info_.fields.push_back(std::move(field));
+        return *this;
+    }
+
     template <class R, class... A>
     TypeBuilder& Op(const char* name, R (T::*operation)(A...)) {
         info_.operations.push_back(MakeOp<R, A...>(name, [operation](void* self, A... args) -> R {

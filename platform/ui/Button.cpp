@@ -2,17 +2,16 @@
 
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Log.h"
-#include "platform/runtime/Reflection.h"
 #include "platform/runtime/TypeBuilder.h"
 
 namespace cd {
 
 CD_REFLECT(Button) {
-    type.Field("interactable", &Button::interactable).Field("onClick", &Button::onClick).Op("Press", &Button::Press);
+    type.Base<Selectable>().Field("onClick", &Button::onClick).Op("Press", &Button::Press);
 }
 
 void Button::Press() {
-    if (!interactable || !isActiveAndEnabled()) return;
+    if (!isActiveAndEnabled() || !IsInteractable()) return;
     // A bound operation may change the bindings or destroy the button; this press runs as it began.
     auto keep = shared_from_this();
     const std::vector<ButtonBinding> bindings = onClick;
@@ -21,24 +20,15 @@ void Button::Press() {
 }
 
 void Button::Run(const ButtonBinding& binding, size_t index) {
-    Component* target = binding.target.get();
-    if (!target) {
-        Log::Error(Describe(binding, index) + ": its target is gone");
-        return;
-    }
-    const OperationInfo* operation = Reflection::FindOperation(*target, binding.operation);
-    if (!operation) {
-        Log::Error(Describe(binding, index) + ": " + Reflection::NameOf(*target) + " has no such operation");
-        return;
-    }
-    try {
-        if (binding.argument)
-            operation->Call(target, {*binding.argument});
-        else
-            operation->Call(target, {});
-    } catch (const std::exception& error) {
-        Log::Error(Describe(binding, index) + " failed: " + error.what());
-    }
+    binding::Run(binding, std::nullopt, [&] { return Describe(binding, index); });
+}
+
+void Button::OnPointerClick(const PointerEventData&) {
+    Press();
+}
+
+void Button::OnSubmit() {
+    Press();
 }
 
 std::string Button::Describe(const ButtonBinding& binding, size_t index) const {

@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "platform/runtime/GameObject.h"
+#include "platform/runtime/Log.h"
 #include "platform/runtime/Reflection.h"
 
 namespace cd {
@@ -23,7 +24,8 @@ std::string ArgumentText(const json& value) {
     if (value.is_string()) return value.get<std::string>();
     if (value.is_boolean()) return value.get<bool>() ? "true" : "false";
     if (value.is_number()) return value.dump();
-    throw FieldError("expected an argument that is a number, true/false or a text, got " + codec::Describe(value));
+    throw FieldError("expected an argument that is a number, true/false or a text, got " +
+                     codec::Describe(value));
 }
 
 // The argument kinds a binding can check before the game runs; the others are checked when called.
@@ -44,14 +46,17 @@ void CheckArgument(const OperationInfo& operation, const std::string& text) {
 std::string OperationNames(const TypeInfo& type) {
     std::string names;
     for (const TypeInfo* walk = &type; walk; walk = walk->Base())
-        for (const auto& operation : walk->operations) names += (names.empty() ? "" : ", ") + operation.Signature();
+        for (const auto& operation : walk->operations)
+            names += (names.empty() ? "" : ", ") + operation.Signature();
     return names.empty() ? "it has none" : "it has " + names;
 }
 
 }  // namespace
 
-void Codec<ButtonBinding>::Read(const json& j, ButtonBinding& out, RefResolver& resolver) {
-    if (!j.is_object()) throw FieldError("expected {\"target\", \"component\", \"operation\"}, got " + codec::Describe(j));
+void binding::Read(const json& j, ButtonBinding& out, RefResolver& resolver, const char* passedType,
+                   bool& passesValue) {
+    if (!j.is_object())
+        throw FieldError("expected {\"target\", \"component\", \"operation\"}, got " + codec::Describe(j));
     for (const auto& [key, value] : j.items())
         if (key != "target" && key != "component" && key != "operation" && key != "argument")
             throw FieldError("unknown key \"" + key + "\" (expected target, component, operation, argument)");
@@ -60,7 +65,8 @@ void Codec<ButtonBinding>::Read(const json& j, ButtonBinding& out, RefResolver& 
     const std::string typeName = ReadName(j, "component");
     const std::string operationName = ReadName(j, "operation");
     const TypeInfo* type = Reflection::Find(typeName);
-    if (!type || !type->isA) throw FieldError("\"component\": " + typeName + " is not a registered component type");
+    if (!type || !type->isA)
+        throw FieldError("\"component\": " + typeName + " is not a registered component type");
 
     GameObject& object = resolver.ResolveObject(reference);
     Component* target = nullptr;
@@ -69,19 +75,56 @@ void Codec<ButtonBinding>::Read(const json& j, ButtonBinding& out, RefResolver& 
             target = component.get();
             break;
         }
-    if (!target) throw FieldError("expected an object with a " + typeName + " component at '" + reference + "'");
+    if (!target)
+        throw FieldError("expected an object with a " + typeName + " component at '" + reference + "'");
 
     const OperationInfo* operation = type->FindOperation(operationName);
-    if (!operation) throw FieldError(typeName + " has no operation '" + operationName + "' (" + OperationNames(*type) + ")");
+    if (!operation)
+        throw FieldError(typeName + " has no operation '" + operationName + "' (" + OperationNames(*type) +
+                         ")");
     std::optional<std::string> argument;
     if (auto given = j.find("argument"); given != j.end()) argument = ArgumentText(*given);
     const int given = argument ? 1 : 0;
-    if (operation->arity() != given)
-        throw FieldError(operation->Signature() + " takes " + std::to_string(operation->arity()) + " argument(s), the binding gives " +
-                         std::to_string(given));
+    passesValue =
+        !argument && passedType && operation->arity() == 1 && operation->argumentTypes.front() == passedType;
+    if (operation->arity() != given && !passesValue)
+        throw FieldError(operation->Signature() + " takes " + std::to_string(operation->arity()) +
+                         " argument(s), the binding gives " + std::to_string(given) +
+                         (passedType ? std::string(" (with none given it must take one ") + passedType +
+                                           ", which it is passed)"
+                                     : std::string()));
     if (argument) CheckArgument(*operation, *argument);
 
     out = ButtonBinding{Ref<Component>(*target), typeName, operationName, std::move(argument)};
+}
+
+void binding::Run(const ButtonBinding& binding, const std::optional<std::string>& passed,
+                  const std::function<std::string()>& describe) {
+    Component* target = binding.target.get();
+    if (!target) {
+        Log::Error(describe() + ": its target is gone");
+        return;
+    }
+    const OperationInfo* operation = Reflection::FindOperation(*target, binding.operation);
+    if (!operation) {
+        Log::Error(describe() + ": " + Reflection::NameOf(*target) + " has no such operation");
+        return;
+    }
+    try {
+        if (binding.argument)
+            operation->Call(target, {*binding.argument});
+        else if (passed && operation->arity() == 1)
+            operation->Call(target, {*passed});
+        else
+            operation->Call(target, {});
+    } catch (const std::exception& error) {
+        Log::Error(describe() + " failed: " + error.what());
+    }
+}
+
+void Codec<ButtonBinding>::Read(const json& j, ButtonBinding& out, RefResolver& resolver) {
+    bool passesValue = false;
+    binding::Read(j, out, resolver, nullptr, passesValue);
 }
 
 void Codec<ButtonBinding>::Parse(std::string_view text, ButtonBinding& out, RefResolver& resolver) {
@@ -89,8 +132,8 @@ void Codec<ButtonBinding>::Parse(std::string_view text, ButtonBinding& out, RefR
 }
 
 std::string Codec<ButtonBinding>::Print(const ButtonBinding& binding) {
-    return Codec<Ref<Component>>::Print(binding.target) + " " + binding.component + "." + binding.operation + "(" +
-           binding.argument.value_or("") + ")";
+    return Codec<Ref<Component>>::Print(binding.target) + " " + binding.component + "." + binding.operation +
+           "(" + binding.argument.value_or("") + ")";
 }
 
 }  // namespace cd

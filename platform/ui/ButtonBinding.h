@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -28,7 +29,25 @@ struct Codec<ButtonBinding> {
     static void Read(const nlohmann::json& j, ButtonBinding& out, RefResolver& resolver);
     static void Parse(std::string_view text, ButtonBinding& out, RefResolver& resolver);
     static std::string Print(const ButtonBinding& binding);
-    static void Remap(ButtonBinding& binding, const RefRemap& remap) { Codec<Ref<Component>>::Remap(binding.target, remap); }
+    static void Remap(ButtonBinding& binding, const RefRemap& remap) {
+        Codec<Ref<Component>>::Remap(binding.target, remap);
+    }
 };
+
+namespace binding {
+
+// Reads a binding as Codec<ButtonBinding> does. With `passedType` (an argument type name such as
+// "float"), an operation that takes one argument of that type may be bound without an argument:
+// `passesValue` is then set, and the caller passes its own value (a slider its value) when it runs.
+void Read(const nlohmann::json& j, ButtonBinding& out, RefResolver& resolver, const char* passedType,
+          bool& passesValue);
+
+// Calls the bound operation with its own argument, else with `passed` when given. A binding that
+// fails — its target gone, its operation unknown, the call throwing — is logged as
+// `describe()` followed by what went wrong; it never throws.
+void Run(const ButtonBinding& binding, const std::optional<std::string>& passed,
+         const std::function<std::string()>& describe);
+
+}  // namespace binding
 
 }  // namespace cd

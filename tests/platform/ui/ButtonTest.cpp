@@ -1,5 +1,3 @@
-#include "platform/ui/Button.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,6 +10,7 @@
 #include "platform/runtime/MonoBehaviour.h"
 #include "platform/runtime/SceneFile.h"
 #include "platform/runtime/TypeBuilder.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "support/TestWorld.h"
 
@@ -21,7 +20,7 @@ namespace {
 std::vector<std::string> calls;
 
 class ButtonTestCounter : public MonoBehaviour {
-public:
+  public:
     int pings = 0;
     void Add(int amount) { calls.push_back("Add " + std::to_string(amount)); }
     void Ping() {
@@ -40,13 +39,15 @@ CD_REFLECT(ButtonTestCounter) {
 }
 
 class ButtonTest : public ::testing::Test {
-protected:
+  protected:
     ButtonTest() {
         calls.clear();
-        SceneManager::SetSourceResolver(SceneFile::Resolver({std::filesystem::path(CITYDRIVE_TEST_DIR) / "fixtures"}));
+        SceneManager::SetSourceResolver(
+            SceneFile::Resolver({std::filesystem::path(CITYDRIVE_TEST_DIR) / "fixtures"}));
         SceneManager::LoadScene("ButtonTest_scene");
         w.Frames(1);
-        if (!w.world.FindByPath("/HUD/Canvas/Play")) throw std::runtime_error("ButtonTest_scene did not load");
+        if (!w.world.FindByPath("/HUD/Canvas/Play"))
+            throw std::runtime_error("ButtonTest_scene did not load");
     }
     Button& ButtonAt(const char* path) { return *w.world.FindByPath(path)->GetComponent<Button>(); }
 
@@ -111,7 +112,8 @@ TEST_F(ButtonTest, AFailingBindingOrListenerIsLoggedAndTheOthersStillRun) {
     button.Press();
 
     EXPECT_EQ(calls, (std::vector<std::string>{"Ping", "listener"}));
-    EXPECT_TRUE(w.log->Contains("Button '/Panel' onClick item 0 (ButtonTestCounter.Ping): its target is gone"));
+    EXPECT_TRUE(
+        w.log->Contains("Button '/Panel' onClick item 0 (ButtonTestCounter.Ping): its target is gone"));
     EXPECT_TRUE(w.log->Contains("item 1 (ButtonTestCounter.Nope): ButtonTestCounter has no such operation"));
     EXPECT_TRUE(w.log->Contains("item 2 (ButtonTestCounter.Throw) failed: boom"));
     EXPECT_TRUE(w.log->Contains("item 3 (ButtonTestCounter.Add) failed: argument 1: expected an integer"));
