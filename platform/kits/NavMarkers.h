@@ -1,0 +1,47 @@
+#pragma once
+
+#include <glm/glm.hpp>
+#include <vector>
+
+#include "platform/kits/NavMarker.h"
+#include "platform/runtime/MonoBehaviour.h"
+#include "platform/runtime/Ref.h"
+#include "platform/runtime/Transform.h"
+
+namespace cd {
+
+class Camera;
+class Canvas;
+class GameObject;
+
+// Screen markers over target objects, seen through the player's camera, with the distance from
+// the player in metres. A target out of view, or behind the camera, keeps its marker on the
+// screen's edge (`edgeMargin` in) with an arrow pointing the way. Every marker is hidden while the
+// player, the player's camera or the canvas is missing or switched off. The game retargets
+// `player` and `playerCamera` whenever the player changes vehicle.
+class NavMarkers : public MonoBehaviour {
+public:
+    Ref<Transform> player{"player"};
+    Ref<Camera> playerCamera{"playerCamera"};
+    Ref<Canvas> canvas{"canvas"};
+    // One marker each, in this order; markers() follows the list.
+    std::vector<Ref<Transform>> targets;
+    glm::vec2 referenceResolution{1920.0f, 1080.0f};
+    float edgeMargin = 60.0f;
+
+    void AddTarget(Ref<GameObject> object);
+    void RemoveTarget(Ref<GameObject> object);
+
+    const std::vector<NavMarker>& markers() const { return markers_; }
+    // Works every marker out now; LateUpdate does it each frame.
+    void Refresh();
+
+    void LateUpdate() override { Refresh(); }
+
+private:
+    void Place(NavMarker& marker, const Camera& camera, const glm::vec3& playerPosition) const;
+
+    std::vector<NavMarker> markers_;
+};
+
+}  // namespace cd
