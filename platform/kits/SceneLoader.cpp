@@ -6,6 +6,7 @@
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/SceneManager.h"
+#include "platform/runtime/Time.h"
 #include "platform/runtime/TypeBuilder.h"
 #include "platform/runtime/World.h"
 
@@ -13,6 +14,7 @@ namespace cd {
 
 CD_REFLECT(SceneLoader) {
     type.Field("loadingScreen", &SceneLoader::loadingScreen)
+        .Field("minimumShowTime", &SceneLoader::minimumShowTime)
         .Op("LoadLevel", &SceneLoader::LoadLevel)
         .Op("isLoading", &SceneLoader::isLoading)
         .Op("progress", &SceneLoader::progress)
@@ -45,7 +47,9 @@ void SceneLoader::LoadLevel(const std::string& sceneName) {
     lastError_.clear();
     progress_ = 0.0f;
     ShowScreen(true);
+    startedAt_ = Time::realtimeSinceStartupAsDouble();
     operation_ = SceneManager::LoadSceneAsync(sceneName);
+    if (minimumShowTime > 0.0f) operation_->allowSceneActivation = false;
     if (operation_->isDone()) {  // refused at once
         Finish();
         return;
@@ -72,7 +76,11 @@ void SceneLoader::Watch() {
         Finish();
         return;
     }
-    progress_ = std::clamp(operation_->progress(), 0.0f, 1.0f);
+    const double shown = Time::realtimeSinceStartupAsDouble() - startedAt_;
+    if (!operation_->allowSceneActivation && shown >= minimumShowTime) operation_->allowSceneActivation = true;
+    float progress = std::clamp(operation_->progress(), 0.0f, 1.0f);
+    if (minimumShowTime > 0.0f) progress = std::min(progress, static_cast<float>(shown / minimumShowTime));
+    progress_ = progress;
 }
 
 void SceneLoader::Finish() {

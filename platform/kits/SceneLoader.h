@@ -26,6 +26,9 @@ public:
     static inline Ref<SceneLoader> Instance;
 
     Ref<GameObject> loadingScreen{"loadingScreen"};
+    // Seconds of real time the loading screen stays up at least: the new scene is held back until
+    // then, so what the screen plays (and whatever the old scene still has to do) gets its time.
+    float minimumShowTime = 0.0f;
 
     void LoadLevel(const std::string& sceneName);
 
@@ -50,6 +53,7 @@ private:
     World* world_ = nullptr;  // where the watch hook is
     uint64_t hook_ = 0;
     float progress_ = 0.0f;
+    double startedAt_ = 0.0;  // real time the load began
     std::string sceneName_;
     std::string lastError_;
 };

@@ -62,6 +62,21 @@ TEST_F(SceneLoaderTest, ShowsTheScreenWhileTheSceneLoadsOverLaterFramesThenHides
     EXPECT_TRUE(loader->lastError().empty());
 }
 
+TEST_F(SceneLoaderTest, HoldsTheNewSceneUntilTheMinimumShowTimeHasPassed) {
+    MakeLoader(/*kept=*/true);
+    loader->minimumShowTime = 2.0f;
+    loader->LoadLevel("GamePlay");
+    w.Seconds(1.0);
+    EXPECT_EQ(SceneManager::GetActiveScene().name, "Menu");
+    EXPECT_TRUE(screen->activeSelf());
+    EXPECT_NEAR(loader->progress(), 0.5f, 0.05f);
+
+    w.Seconds(1.1);
+    EXPECT_EQ(SceneManager::GetActiveScene().name, "GamePlay");
+    EXPECT_FALSE(screen->activeSelf());
+    EXPECT_EQ(loader->progress(), 1.0f);
+}
+
 TEST_F(SceneLoaderTest, ALoaderInTheSceneItLeavesGoesWithItQuietly) {
     MakeLoader(/*kept=*/false);
     loader->LoadLevel("GamePlay");
