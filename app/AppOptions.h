@@ -9,8 +9,11 @@ struct AppOptions {
     bool headless = false;
     bool help = false;
     bool freshData = false;
+    bool profile = false;
     std::optional<std::filesystem::path> script;
     std::optional<std::filesystem::path> dataDir;
     std::optional<std::string> scene;
-    int frames = 0;  // extra frames to run at the end
+    std::optional<std::filesystem::path> screenshot;
+    std::optional<double> after;  // seconds of real time before the screenshot
+    int frames = 0;               // headless: extra frames to run at the end; player: quit after this many
 };

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <cstdlib>
 #include <optional>
 
 namespace {
@@ -14,11 +16,15 @@ struct Flag {
 
 constexpr Flag kFlags[] = {
     {"--headless", nullptr, "run without a window, on the virtual clock"},
-    {"--script", "FILE", "run the scenario script FILE through the console, then exit"},
+    {"--script", "FILE", "run the scenario script FILE through the console headless, then exit"},
     {"--data-dir", "DIR", "keep saved data in DIR instead of the user's data folder"},
     {"--fresh-data", nullptr, "delete the settings file in --data-dir first (needs --data-dir)"},
-    {"--scene", "NAME", "load scene NAME at start (without --script: instead of the demo tour)"},
-    {"--frames", "N", "run N more frames at the end"},
+    {"--scene", "NAME", "load scene NAME, or the scene file NAME.json, at start (headless: not the demo)"},
+    {"--frames", "N", "headless: run N more frames at the end; player: quit after N frames"},
+    {"--screenshot", "FILE",
+     "player: write the picture to the PNG file FILE after --after seconds, then quit"},
+    {"--after", "SECONDS", "player: real time before the --screenshot (default 1)"},
+    {"--profile", nullptr, "player: print the renderer's CPU time per frame and its draw calls each second"},
     {"--help", nullptr, "show this help"},
 };
 
@@ -33,6 +39,7 @@ std::string Apply(const Flag& flag, const std::optional<std::string>& value, App
     if (name == "--headless") options.headless = true;
     if (name == "--help") options.help = true;
     if (name == "--fresh-data") options.freshData = true;
+    if (name == "--profile") options.profile = true;
     if (!value) return {};
     if (value->empty()) return name + " needs a " + flag.value + ", got an empty one";
     auto once = [&](auto& slot, auto parsed) -> std::string {
@@ -43,6 +50,14 @@ std::string Apply(const Flag& flag, const std::optional<std::string>& value, App
     if (name == "--script") return once(options.script, std::filesystem::path(*value));
     if (name == "--data-dir") return once(options.dataDir, std::filesystem::path(*value));
     if (name == "--scene") return once(options.scene, *value);
+    if (name == "--screenshot") return once(options.screenshot, std::filesystem::path(*value));
+    if (name == "--after") {
+        char* end = nullptr;
+        const double seconds = std::strtod(value->c_str(), &end);
+        if (end != value->c_str() + value->size() || !std::isfinite(seconds) || seconds < 0.0)
+            return "--after needs a number of seconds, 0 or more, got '" + *value + "'";
+        return once(options.after, seconds);
+    }
     if (name == "--frames") {
         int frames = 0;
         auto [end, error] = std::from_chars(value->data(), value->data() + value->size(), frames);
@@ -79,20 +94,32 @@ std::string CommandLine::Parse(const std::vector<std::string>& arguments, AppOpt
     if (options.freshData && !options.dataDir)
         return "--fresh-data needs --data-dir, so that it never deletes the player's own settings by "
                "accident";
+    const bool headless = options.headless || options.script;
+    if (options.screenshot && headless)
+        return "--screenshot needs the desktop player's window; it cannot be used with --headless or "
+               "--script";
+    if (options.profile && headless)
+        return "--profile measures the desktop player's renderer; it cannot be used with --headless or "
+               "--script";
+    if (options.after && !options.screenshot)
+        return "--after says when to take the --screenshot; give --screenshot too";
     return {};
 }
 
 std::string CommandLine::Usage() {
     std::string text =
         "usage: citydrive [--headless] [--script FILE] [--data-dir DIR] [--fresh-data] [--scene NAME]"
-        " [--frames N]\n\nflags:\n";
+        " [--frames N]\n                 [--screenshot FILE [--after SECONDS]] [--profile]\n\n"
+        "Without --headless or --script the desktop player opens a window; with no display it runs the\n"
+        "headless demo instead.\n\nflags:\n";
     for (const Flag& flag : kFlags) {
         std::string left = std::string("  ") + flag.name + (flag.value ? std::string(" ") + flag.value : "");
-        left.resize(std::max<size_t>(left.size() + 2, 22), ' ');
+        left.resize(std::max<size_t>(left.size() + 2, 24), ' ');
         text += left + flag.help + "\n";
     }
     text +=
         "\nSaved data lives in $XDG_DATA_HOME/citydrive (or ~/.local/share/citydrive) unless --data-dir is "
-        "given.\n";
+        "given;\nthe player's key and gamepad bindings are in input.json there.\n\n"
+        "Player keys: ` or F1 the console, F11 or Alt+Enter full screen.\n";
     return text;
 }

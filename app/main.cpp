@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "CommandLine.h"
+#include "DesktopPlayer.h"
 #include "HeadlessRunner.h"
 
 int main(int argc, char** argv) {
@@ -16,7 +17,16 @@ int main(int argc, char** argv) {
         std::cout << CommandLine::Usage();
         return HeadlessRunner::kSuccess;
     }
-    if (!options.headless)
-        std::cerr << "citydrive: this build has no desktop player yet; running headless instead" << std::endl;
+    // Scenario scripts run on the virtual clock, so they always run headless.
+    if (!options.headless && !options.script) {
+        std::string why;
+        const int status = DesktopPlayer::Run(options, std::cout, std::cerr, why);
+        if (status != DesktopPlayer::kNoDisplay) return status;
+        if (options.screenshot) {
+            std::cerr << "citydrive: " << why << "; --screenshot needs a window" << std::endl;
+            return HeadlessRunner::kFailure;
+        }
+        std::cerr << "citydrive: " << why << "; running headless instead" << std::endl;
+    }
     return HeadlessRunner::Run(options, std::cout, std::cerr);
 }

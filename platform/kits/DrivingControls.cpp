@@ -1,8 +1,11 @@
 #include "platform/kits/DrivingControls.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
+#include "platform/input/Input.h"
+#include "platform/input/InputActions.h"
 #include "platform/kits/CarController.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/runtime/GameObject.h"
@@ -30,6 +33,8 @@ CD_REFLECT(DrivingControls) {
         .Op("RightUp", &DrivingControls::RightUp)
         .Op("HandbrakeDown", &DrivingControls::HandbrakeDown)
         .Op("HandbrakeUp", &DrivingControls::HandbrakeUp)
+        .Op("NitroDown", &DrivingControls::NitroDown)
+        .Op("NitroUp", &DrivingControls::NitroUp)
         .Op("SetSteeringWheel", &DrivingControls::SetSteeringWheel)
         .Op("SetTilt", &DrivingControls::SetTilt)
         .Op("SetControlType", &DrivingControls::SetControlType);
@@ -59,9 +64,9 @@ void DrivingControls::ShowControls() {
 
 void DrivingControls::OnDisable() {
     // Hidden controls hold no button down.
-    gas_ = brake_ = left_ = right_ = handbrake_ = false;
+    gas_ = brake_ = left_ = right_ = handbrake_ = nitro_ = false;
     wheel_ = tilt_ = 0.0f;
-    throttleInput = brakeInput = steerInput = handbrakeInput = 0.0f;
+    throttleInput = brakeInput = steerInput = handbrakeInput = nitroInput = 0.0f;
 }
 
 float DrivingControls::Steering(float dt) {
@@ -77,10 +82,17 @@ float DrivingControls::Steering(float dt) {
 }
 
 void DrivingControls::Update() {
-    throttleInput = gas_ ? 1.0f : 0.0f;
-    brakeInput = brake_ ? 1.0f : 0.0f;
-    handbrakeInput = handbrake_ ? 1.0f : 0.0f;
-    steerInput = Steering(Time::deltaTime());
+    // The on-screen controls and the keyboard or gamepad: whichever pushes harder.
+    const auto pedal = [](bool button, const char* action) {
+        return std::max(button ? 1.0f : 0.0f, std::clamp(Input::GetAxis(action), 0.0f, 1.0f));
+    };
+    throttleInput = pedal(gas_, InputActions::kThrottle);
+    brakeInput = pedal(brake_, InputActions::kBrake);
+    handbrakeInput = pedal(handbrake_, InputActions::kHandbrake);
+    nitroInput = nitro_ || Input::GetButton(InputActions::kNitro) ? 1.0f : 0.0f;
+    const float screenSteer = Steering(Time::deltaTime());
+    const float deviceSteer = std::clamp(Input::GetAxis(InputActions::kSteer), -1.0f, 1.0f);
+    steerInput = std::abs(deviceSteer) > std::abs(screenSteer) ? deviceSteer : screenSteer;
     // By index: a listener may switch a car off, which takes it out of the list.
     const auto& cars = CarController::enabledCars();
     for (size_t i = 0; i < cars.size(); ++i) {

@@ -12,8 +12,10 @@ class GameObject;
 // The on-screen driving controls. The player's choice of controls (settings key "Controls":
 // 0 arrow buttons, 1 steering wheel, 2 tilt) is read when they start and shows the matching
 // set. Buttons are bound to the press and release operations; the wheel and the tilt feed a
-// steering value. Every frame the inputs go to every car whose controller is on, then
-// `afterInputs` runs for each, where the game adds its own rules (nitro, fuel).
+// steering value. The keyboard and gamepad (the throttle, brake, steer, handbrake and nitro
+// actions of Input) drive alongside them: the stronger of the two wins. Every frame the inputs go
+// to every car whose controller is on, then `afterInputs` runs for each, where the game adds its
+// own rules (fuel, and what `nitroInput` does).
 class DrivingControls : public MonoBehaviour {
 public:
     static constexpr const char* kControlsKey = "Controls";
@@ -32,6 +34,7 @@ public:
     float brakeInput = 0.0f;
     float steerInput = 0.0f;
     float handbrakeInput = 0.0f;
+    float nitroInput = 0.0f;  // 0 or 1: the nitro button is held
 
     Event<DrivingControls&, CarController&> afterInputs;
 
@@ -45,6 +48,8 @@ public:
     void RightUp() { right_ = false; }
     void HandbrakeDown() { handbrake_ = true; }
     void HandbrakeUp() { handbrake_ = false; }
+    void NitroDown() { nitro_ = true; }
+    void NitroUp() { nitro_ = false; }
     // The steering wheel's turn, -1 (full left) .. 1.
     void SetSteeringWheel(float value) { wheel_ = value; }
     // The device's sideways tilt, -1 .. 1.
@@ -65,6 +70,7 @@ private:
     bool left_ = false;
     bool right_ = false;
     bool handbrake_ = false;
+    bool nitro_ = false;
     float wheel_ = 0.0f;
     float tilt_ = 0.0f;
 };

@@ -1,0 +1,333 @@
+#include "DesktopPlayer.h"
+
+#include <SDL2/SDL.h>
+#include <backends/imgui_impl_opengl3.h>
+#include <backends/imgui_impl_sdl.h>
+#include <fmt/format.h>
+#include <imgui.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <ostream>
+#include <thread>
+#include <vector>
+
+#include "GameSession.h"
+#include "HeadlessRunner.h"
+#include "platform/console/ConsoleWindow.h"
+#include "platform/device/AppPauseTracker.h"
+#include "platform/device/DataFolder.h"
+#include "platform/device/Device.h"
+#include "platform/device/FrameLimiter.h"
+#include "platform/device/SdlWindow.h"
+#include "platform/input/InputActions.h"
+#include "platform/input/InputBindings.h"
+#include "platform/input/InputSystem.h"
+#include "platform/input/SdlInputBridge.h"
+#include "platform/render/PngWriter.h"
+#include "platform/render/SceneRenderer.h"
+#include "platform/render/gl/GlRenderBackend.h"
+#include "platform/render/gl/GlScreenshot.h"
+#include "platform/runtime/Log.h"
+#include "platform/runtime/RealClock.h"
+#include "platform/runtime/World.h"
+
+namespace {
+
+constexpr double kDefaultScreenshotDelay = 1.0;
+
+// Dear ImGui for the window, ended in the right order.
+class ImGuiLayer {
+  public:
+    ImGuiLayer(cd::SdlWindow& window, const std::string& iniFile) : iniFile_(iniFile) {
+        IMGUI_CHECKVERSION();
+        ImGui::CreateContext();
+        ImGui::GetIO().IniFilename = iniFile_.c_str();
+        ImGui::StyleColorsDark();
+        ImGui_ImplSDL2_InitForOpenGL(window.handle(), window.glContext());
+        ImGui_ImplOpenGL3_Init("#version 330 core");
+    }
+    ~ImGuiLayer() {
+        ImGui_ImplOpenGL3_Shutdown();
+        ImGui_ImplSDL2_Shutdown();
+        ImGui::DestroyContext();
+    }
+    ImGuiLayer(const ImGuiLayer&) = delete;
+    ImGuiLayer& operator=(const ImGuiLayer&) = delete;
+
+    void BeginFrame() {
+        ImGui_ImplOpenGL3_NewFrame();
+        ImGui_ImplSDL2_NewFrame();
+        ImGui::NewFrame();
+    }
+    void EndFrame() {
+        ImGui::Render();
+        ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    }
+
+  private:
+    std::string iniFile_;
+};
+
+bool IsConsoleKey(const cd::InputBindings& bindings, SDL_Scancode code) {
+    const cd::InputActionBinding* console = bindings.Find(cd::InputActions::kConsole);
+    if (!console) return false;
+    for (const auto& source : console->positive)
+        if (source.kind == cd::InputSource::Kind::Key && source.code == code) return true;
+    return false;
+}
+
+void SleepFor(double seconds) {
+    if (seconds > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+}
+
+// Prints what the renderer cost, averaged over about a second of frames.
+class RenderProfile {
+  public:
+    void Add(const cd::RenderStats& stats) {
+        build_ += stats.buildMilliseconds;
+        submit_ += stats.submitMilliseconds;
+        drawCalls_ += stats.drawCalls;
+        ++frames_;
+    }
+    void PrintEverySecond(double now, std::ostream& out) {
+        if (start_ < 0.0) start_ = now;
+        if (now - start_ < 1.0 || frames_ == 0) return;
+        const double n = frames_;
+        out << fmt::format(
+                   "render: {:.3f} ms/frame CPU (scene walk {:.3f}, GL submit {:.3f}), {:.0f} draw calls, "
+                   "{:.1f} fps",
+                   (build_ + submit_) / n, build_ / n, submit_ / n, drawCalls_ / n, n / (now - start_))
+            << std::endl;
+        *this = RenderProfile{};
+        start_ = now;
+    }
+
+  private:
+    double build_ = 0.0, submit_ = 0.0, drawCalls_ = 0.0;
+    int frames_ = 0;
+    double start_ = -1.0;
+};
+
+class Player {
+  public:
+    Player(const AppOptions& options, std::ostream& out, std::ostream& errors, cd::SdlWindow& window)
+        : options_(options),
+          out_(out),
+          errors_(errors),
+          window_(window),
+          // An automated run (a screenshot, a frame count) must finish even when another window
+          // takes the focus on a shared display.
+          pause_(!(options.screenshot.has_value() || options.frames > 0)) {}
+
+    int Run();
+
+  private:
+    void PumpEvents(cd::InputSystem& input, cd::ConsoleWindow& console);
+    bool TakeScreenshot();
+
+    const AppOptions& options_;
+    std::ostream& out_;
+    std::ostream& errors_;
+    cd::SdlWindow& window_;
+    cd::AppPauseTracker pause_;
+    cd::SdlInputBridge bridge_;
+    cd::FrameLimiter limiter_;
+    std::vector<SDL_Event> pending_, deferred_;
+    std::vector<SDL_Scancode> pressedNow_;
+    bool quit_ = false;
+    int status_ = HeadlessRunner::kSuccess;
+};
+
+void Player::PumpEvents(cd::InputSystem& input, cd::ConsoleWindow& console) {
+    const ImGuiIO& io = ImGui::GetIO();
+    const int height = window_.drawableSize().y;
+    bool swallowText = false;
+    // A key pressed and let go between two frames would never be seen down by the overlay (it
+    // reads key states once a frame), so such a release waits for the next frame.
+    pressedNow_.clear();
+    pending_.swap(deferred_);
+    deferred_.clear();
+    SDL_Event event;
+    size_t next = 0;
+    while (next < pending_.size() ? (event = pending_[next++], true) : SDL_PollEvent(&event) != 0) {
+        if (event.type == SDL_KEYDOWN) pressedNow_.push_back(event.key.keysym.scancode);
+        if (event.type == SDL_KEYUP && std::find(pressedNow_.begin(), pressedNow_.end(),
+                                                 event.key.keysym.scancode) != pressedNow_.end()) {
+            deferred_.push_back(event);
+            continue;
+        }
+        if (event.type == SDL_KEYDOWN && !event.key.repeat) {
+            const SDL_Scancode code = event.key.keysym.scancode;
+            const bool alt = (event.key.keysym.mod & KMOD_ALT) != 0;
+            if (code == SDL_SCANCODE_F11 ||
+                (alt && (code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER))) {
+                window_.ToggleFullscreen();
+                continue;
+            }
+            if (IsConsoleKey(input.bindings(), code)) {
+                console.Toggle();
+                // The key's character must not land in the console's input line.
+                swallowText = true;
+                continue;
+            }
+        }
+        if (event.type == SDL_TEXTINPUT && swallowText) {
+            swallowText = false;
+            continue;
+        }
+        ImGui_ImplSDL2_ProcessEvent(&event);
+        switch (event.type) {
+            case SDL_QUIT:
+                quit_ = true;
+                break;
+            case SDL_WINDOWEVENT:
+                switch (event.window.event) {
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        input.ReleaseAll();
+                        pause_.FocusLost();
+                        break;
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                        input.ReleaseAll();
+                        pause_.Minimised();
+                        break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                        pause_.Restored();
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        pause_.FocusGained();
+                        break;
+                    default:
+                        break;
+                }
+                break;
+            default:
+                bridge_.Handle(event, input, io.WantCaptureKeyboard, io.WantCaptureMouse, height);
+                break;
+        }
+    }
+}
+
+bool Player::TakeScreenshot() {
+    const glm::ivec2 size = window_.drawableSize();
+    const std::string error = cd::PngWriter::Write(*options_.screenshot, size.x, size.y,
+                                                   cd::GlScreenshot::ReadWindow(size.x, size.y));
+    if (!error.empty()) {
+        errors_ << "citydrive: screenshot failed: " << error << std::endl;
+        return false;
+    }
+    out_ << "screenshot = " << options_.screenshot->string() << std::endl;
+    return true;
+}
+
+int Player::Run() {
+    if (options_.freshData &&
+        !GameSession::DeleteSettingsFile(cd::DataFolder::Resolve(options_.dataDir), errors_))
+        return HeadlessRunner::kFailure;
+    cd::ConsoleWindow console;
+    auto clock = std::make_shared<cd::RealClock>();
+    GameSession session(options_, clock, console.output());
+    console.Attach(session.console());
+    cd::World& world = session.world();
+    cd::InputSystem& input = world.Service<cd::InputSystem>();
+    input.SetBindings(cd::InputBindings::LoadOrCreate(session.dataDir() / cd::InputBindings::kFileName));
+
+    ImGuiLayer imgui(window_, (session.dataDir() / "imgui.ini").string());
+    std::unique_ptr<cd::GlRenderBackend> backend;
+    try {
+        backend = std::make_unique<cd::GlRenderBackend>();
+    } catch (const std::exception& error) {
+        errors_ << "citydrive: the renderer cannot start: " << error.what() << std::endl;
+        return HeadlessRunner::kFailure;
+    }
+    cd::SceneRenderer renderer;
+    RenderProfile profile;
+    const auto renderHook = world.AddHook(cd::FramePhase::Render, [&] {
+        const glm::ivec2 size = window_.drawableSize();
+        renderer.Render(*backend, size.x, size.y);
+        if (options_.profile) profile.Add(renderer.stats());
+    });
+
+    // The first scene: the one asked for, else the first of the build.
+    std::string scene;
+    if (options_.scene) {
+        scene = session.SceneToLoad(*options_.scene);
+    } else if (!world.buildList.empty()) {
+        scene = world.buildList.front();
+    }
+    bool sceneReady = scene.empty();
+    const auto loaded = world.sceneLoaded.Subscribe([&](const cd::Scene& s) {
+        if (s.name == scene) sceneReady = true;
+    });
+    const auto failed = world.sceneLoadFailed.Subscribe([&](const std::string& name, const std::string& why) {
+        if (name != scene || sceneReady) return;
+        errors_ << "citydrive: scene " << name << " did not load: " << why << std::endl;
+        status_ = HeadlessRunner::kFailure;
+        quit_ = true;
+    });
+    if (!scene.empty()) world.LoadScene(scene);
+
+    const double screenshotDelay = options_.after.value_or(kDefaultScreenshotDelay);
+    const double start = clock->Now();
+    int frames = 0, framesSinceReady = 0;
+    while (!quit_ && !world.quitRequested()) {
+        PumpEvents(input, console);
+        if (quit_) break;
+        window_.SetScreenSaverAllowed(cd::Device::sleepTimeout() != cd::Device::kNeverSleep);
+        if (pause_.paused()) {
+            // A paused app runs no frames; it waits for the window to come back.
+            SDL_WaitEventTimeout(nullptr, 100);
+            limiter_.Reset();
+            continue;
+        }
+        imgui.BeginFrame();
+        world.Frame();
+        console.Draw();
+        imgui.EndFrame();
+        ++frames;
+        if (sceneReady) ++framesSinceReady;
+        if (options_.profile) profile.PrintEverySecond(clock->Now(), out_);
+        // The screenshot is of a frame of the loaded scene, once the time has come.
+        if (options_.screenshot && framesSinceReady >= 2 && clock->Now() - start >= screenshotDelay) {
+            if (!TakeScreenshot()) status_ = HeadlessRunner::kFailure;
+            quit_ = true;
+        }
+        window_.Present();
+        if (options_.frames > 0 && frames >= options_.frames) quit_ = true;
+        const double period = cd::FrameLimiter::PeriodFor(cd::Device::targetFrameRate(), window_.vsync());
+        SleepFor(limiter_.DelayAfterFrame(clock->Now(), period));
+    }
+    world.sceneLoaded.Unsubscribe(loaded);
+    world.sceneLoadFailed.Unsubscribe(failed);
+    world.RemoveHook(renderHook);
+    return status_;
+}
+
+}  // namespace
+
+int DesktopPlayer::Run(const AppOptions& options, std::ostream& out, std::ostream& errors, std::string& why) {
+    cd::Log::SetStderrLevel(cd::LogLevel::Warning);
+    if (!cd::SdlWindow::StartVideo(why)) return kNoDisplay;
+    cd::WindowOptions windowOptions;
+    auto window = cd::SdlWindow::Open(windowOptions, why);
+    if (!window) {
+        cd::SdlWindow::StopVideo();
+        return kNoDisplay;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        cd::Log::Warning(std::string("input: no game controllers: ") + SDL_GetError());
+    out << "citydrive: " << window->Description() << std::endl;
+    int status = HeadlessRunner::kFailure;
+    try {
+        Player player(options, out, errors, *window);
+        status = player.Run();
+    } catch (const std::exception& error) {
+        errors << "citydrive: " << error.what() << std::endl;
+        status = HeadlessRunner::kFailure;
+    }
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    window.reset();
+    cd::SdlWindow::StopVideo();
+    return status;
+}

@@ -1,0 +1,92 @@
+#include "GameSession.h"
+
+#include <ostream>
+#include <stdexcept>
+#include <system_error>
+
+#include "BuildSettings.h"
+#include "platform/console/Console.h"
+#include "platform/device/DataFolder.h"
+#include "platform/mobile/AnalyticsServices.h"
+#include "platform/mobile/SimulatedServices.h"
+#include "platform/prefs/PrefsStore.h"
+#include "platform/runtime/SceneFile.h"
+#include "platform/runtime/World.h"
+
+namespace fs = std::filesystem;
+
+bool GameSession::DeleteSettingsFile(const fs::path& dataDir, std::ostream& errors) {
+    const fs::path file = dataDir / cd::PrefsStore::kFileName;
+    for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {
+        const fs::path path = file.string() + suffix;
+        std::error_code error;
+        fs::remove(path, error);
+        if (error) {
+            errors << "citydrive: cannot delete '" << path.string()
+                   << "' for --fresh-data: " << error.message() << std::endl;
+            return false;
+        }
+    }
+    return true;
+}
+
+GameSession::GameSession(const AppOptions& options, std::shared_ptr<cd::Clock> clock,
+                         std::ostream& consoleOut)
+    : dataDir_(cd::DataFolder::Resolve(options.dataDir)) {
+    try {
+        Open(std::move(clock), consoleOut);
+    } catch (...) {
+        Close();
+        throw;
+    }
+}
+
+void GameSession::Open(std::shared_ptr<cd::Clock> clock, std::ostream& consoleOut) {
+    store_ = cd::PrefsStore::Open(dataDir_);
+    cd::PrefsStore::SetCurrent(store_.get());
+    // Both analytics stand-ins record into one recorder (memory for `events`, a file in the data
+    // folder); they stop being current when it goes.
+    analytics_ = std::make_unique<cd::AnalyticsServices>(cd::AnalyticsRecorder::Open(dataDir_));
+    world_ = std::make_unique<cd::World>(std::move(clock));
+    cd::PrefsStore& store = *store_;
+    cd::World& world = *world_;
+    world.AddHook(cd::FramePhase::EndOfFrame,
+                  [&store, &world] { store.Tick(world.time().realtimeSinceStartup); });
+    // A phone may kill a paused app without warning, so pausing commits at once.
+    world.applicationPauseChanged().Subscribe([&store](bool paused) {
+        if (paused) store.Save();
+    });
+    // The stand-ins for ads, remote configuration, consent, review and toast, set up from
+    // services.json in the data folder; headless, no frame runs while one of their ads is up.
+    services_ = std::make_unique<cd::SimulatedServices>(
+        cd::ServicesConfig::Load(dataDir_ / cd::ServicesConfig::kFileName));
+    services_->HoldFramesWhileAdsShow(world);
+    BuildSettings::Apply();
+    console_ = std::make_unique<cd::Console>(world, consoleOut);
+}
+
+GameSession::~GameSession() {
+    Close();
+}
+
+void GameSession::Close() {
+    console_.reset();
+    services_.reset();
+    world_.reset();
+    if (store_) {
+        store_->Save();
+        cd::PrefsStore::SetCurrent(nullptr);
+    }
+    analytics_.reset();
+}
+
+std::string GameSession::SceneToLoad(const std::string& argument) {
+    const fs::path path(argument);
+    if (path.extension() != ".json") return argument;
+    std::error_code error;
+    if (!fs::is_regular_file(path, error)) throw std::runtime_error("no scene file '" + argument + "'");
+    const std::string name = path.stem().string();
+    const fs::path file = fs::absolute(path, error);
+    world_->sceneBuilders[name] = [file] { cd::SceneFile::Build(file); };
+    return name;
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "platform/render/QualityPreset.h"
+
+namespace cd {
+
+// The quality levels 0..6 as presets, from the lowest (short draw distance, no shadows, no
+// multisampling) to the highest; the current one follows Device::GetQualityLevel().
+class QualitySettings {
+  public:
+    static constexpr int kLevelCount = 7;
+
+    // The preset of `level`, clamped to 0..6.
+    static const QualityPreset& ForLevel(int level);
+    static const QualityPreset& Current();
+};
+
+}  // namespace cd
