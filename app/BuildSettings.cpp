@@ -6,7 +6,7 @@
 #include "platform/runtime/SceneManager.h"
 
 const std::vector<std::string>& BuildSettings::Scenes() {
-    static const std::vector<std::string> scenes = {"Demo"};
+    static const std::vector<std::string> scenes = {"Splash_VN", "MenuScene_VN", "Sandbox", "Demo"};
     return scenes;
 }
 

@@ -3,7 +3,7 @@
 
 Every sound is made from sine partials, envelopes and seeded noise, so the output is the same on
 every run. The files are 16-bit PCM mono at 22050 Hz, small enough to keep in the repository
-(each well under 100 KB). The two loops (engine, timer tick) are exactly periodic over their
+(each well under 100 KB; the menu music about 900 KB). The loops (engine, timer tick, menu music) are exactly periodic over their
 length, so they repeat without a click.
 
     python3 tools/gensounds.py [OUTPUT_FOLDER]     (default: assets/sounds beside this folder)
@@ -170,6 +170,30 @@ def coin():
     return normalise(mix((0.0, first, 0.7), (0.07, second, 0.7)), 0.8)
 
 
+def menu_music():
+    """Eight bars of a calm arpeggio over a bass line, 96 bpm; the notes all end inside the loop,
+    so it repeats without a seam."""
+    beat = 60.0 / 96.0
+    chords = [(220.00, [440.00, 523.25, 659.25]), (174.61, [349.23, 440.00, 523.25]),
+              (261.63, [392.00, 523.25, 659.25]), (196.00, [392.00, 493.88, 587.33])]
+    soft = [1.0, 0.3, 0.12, 0.05]
+    tracks = []
+    bar = 0
+    for repeat in range(2):
+        for bass, notes in chords:
+            start = bar * 4 * beat
+            tracks.append((start, envelope(partials(bass / 2, 4 * beat * 0.95, [1.0, 0.5, 0.2]), 0.02, 0.4), 0.5))
+            for step in range(8):
+                note = notes[(step + repeat) % 3] * (2 if step in (3, 7) else 1)
+                tone = envelope(partials(note, beat * 0.45, soft), 0.005, 0.08, decay=0.18)
+                tracks.append((start + step * beat / 2, tone, 0.35))
+            bar += 1
+    loop = mix(*tracks)
+    length = seconds(bar * 4 * beat)
+    loop = (loop + [0.0] * length)[:length]
+    return normalise(loop, 0.6)
+
+
 SOUNDS = {
     "click": click,
     "level_complete": level_complete,
@@ -178,6 +202,7 @@ SOUNDS = {
     "engine_loop": engine_loop,
     "horn": horn,
     "coin": coin,
+    "menu_music": menu_music,
 }
 
 
