@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts the game. Arguments go to the game, e.g.
+# Installs what is missing, builds, and starts the game in a window (from the boot scene). Arguments
+# go to the game, e.g.
 #   bash tools/play.sh --headless --script tests/scenarios/demo.txt
 set -euo pipefail
 
@@ -8,8 +9,5 @@ bash "$root/tools/install-deps.sh"
 bash "$root/tools/build.sh"
 build_dir="${CITYDRIVE_BUILD_DIR:-$root/build}"
 cd "$root"
-if [ "$#" -eq 0 ]; then
-  # No desktop player yet: the headless demo tour is what there is to see.
-  set -- --headless
-fi
+# Without a display the game says so and plays the headless demo tour instead.
 exec "$build_dir/citydrive" "$@"
