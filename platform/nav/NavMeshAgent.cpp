@@ -30,6 +30,7 @@ CD_REFLECT(NavMeshAgent) {
         .Op("destination", &NavMeshAgent::destination)
         .Op("remainingDistance", &NavMeshAgent::remainingDistance)
         .Op("velocity", &NavMeshAgent::velocity)
+        .Op("desiredVelocity", &NavMeshAgent::desiredVelocity)
         .Op("hasPath", &NavMeshAgent::hasPath)
         .Op("pathPending", &NavMeshAgent::pathPending)
         .Op("isOnNavMesh", &NavMeshAgent::isOnNavMesh);
@@ -121,6 +122,20 @@ bool NavMeshAgent::Plan() {
 void NavMeshAgent::Halt() {
     currentSpeed_ = 0.0f;
     velocity_ = glm::vec3(0.0f);
+}
+
+glm::vec3 NavMeshAgent::desiredVelocity() const {
+    if (!hasPath_ || isStopped || nextCorner_ >= path_.corners.size()) return glm::vec3(0.0f);
+    const glm::vec3 from = transform().position();
+    const glm::vec3 toward = path_.corners[nextCorner_] - from;
+    const float length = glm::length(toward);
+    if (length < 1e-4f) return glm::vec3(0.0f);
+    float desired = std::max(0.0f, speed);
+    if (autoBraking) {
+        const float travel = std::max(0.0f, Remaining(from) - stoppingDistance);
+        desired = std::min(desired, std::sqrt(2.0f * std::max(0.0f, acceleration) * travel));
+    }
+    return toward * (desired / length);
 }
 
 void NavMeshAgent::Move(float dt) {

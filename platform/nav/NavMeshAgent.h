@@ -41,6 +41,9 @@ public:
 
     float remainingDistance() const;
     glm::vec3 velocity() const { return velocity_; }
+    // Where the agent wants to go now and how fast, before acceleration: towards its next
+    // corner at `speed` (less when braking to arrive); zero without a path or while stopped.
+    glm::vec3 desiredVelocity() const;
     bool hasPath() const { return hasPath_; }
     bool pathPending() const { return wantsPath_ && !onMesh_; }
     bool isOnNavMesh() const { return onMesh_; }

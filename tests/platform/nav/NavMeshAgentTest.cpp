@@ -89,6 +89,21 @@ TEST(NavMeshAgent, WalksAroundTheObstacleAndStopsWhereToldOnGameTime) {
     }
 }
 
+TEST(NavMeshAgent, DesiresFullSpeedTowardsItsNextCornerAndNothingOnceThere) {
+    AgentScene s;
+    EXPECT_EQ(glm::length(s.agent->desiredVelocity()), 0.0f) << "no path yet";
+    ASSERT_TRUE(s.agent->SetDestination({-8, 0, 6}));
+    const glm::vec3 wanted = s.agent->desiredVelocity();
+    EXPECT_NEAR(glm::length(wanted), s.agent->speed, 1e-3f) << "before it has moved at all";
+    EXPECT_GT(glm::dot(glm::normalize(wanted), glm::vec3(0, 0, 1)), 0.99f);
+    s.agent->isStopped = true;
+    EXPECT_EQ(glm::length(s.agent->desiredVelocity()), 0.0f);
+    s.agent->isStopped = false;
+    s.RunWhileMoving(10.0);
+    EXPECT_FALSE(s.agent->hasPath());
+    EXPECT_LT(glm::length(s.agent->desiredVelocity()), 0.1f) << "arrived";
+}
+
 TEST(NavMeshAgent, TurnsTowardsWhereItGoesAtItsAngularSpeedUnlessToldNotTo) {
     for (const bool updateRotation : {false, true}) {
         SCOPED_TRACE(updateRotation);
