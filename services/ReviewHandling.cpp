@@ -1,5 +1,6 @@
 #include "services/ReviewHandling.h"
 
+#include "platform/audio/AudioListener.h"
 #include "platform/mobile/AppAnalytics.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/runtime/Time.h"
@@ -31,7 +32,8 @@ void ReviewHandling::FillStars(float fillAmount) {
 
     Hand->SetActive(false);
     OnStarsChosen();
-    // (The audio listener's volume goes back to 1 here once the game has an audio listener.)
+    // The rate-us popup muted the game and slowed it down; the choice gives both back.
+    cd::AudioListener::volume = 1.0f;
     cd::Time::SetTimeScale(1.0f);
 }
 

@@ -1,5 +1,6 @@
 #include "services/rateUsManager.h"
 
+#include "platform/audio/AudioListener.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/runtime/Time.h"
 #include "platform/runtime/TypeBuilder.h"
@@ -27,7 +28,7 @@ void rateUsManager::activeRateUs() {
     if (AlreadyRated()) return;
     rateUsObject->SetActive(true);
     cd::Time::SetTimeScale(0.3f);
-    // (The audio listener's volume goes to 0 here once the game has an audio listener.)
+    cd::AudioListener::volume = 0.0f;
 }
 
 CD_REFLECT(rateUsManager) {

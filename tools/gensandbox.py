@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes scenes/Sandbox.json, the kit sandbox: ground, a ramp, a road loop with two-way traffic,
 a lake, a train loop, and one of each vehicle (car, tank, motorbike, bicycle, helicopter, train,
-boat) beside a walking character. Run it again after changing the layout here:
+boat) beside a walking character. The engines, the rotor, the tyres and the tank's gun sound
+through their own audio sources. Run it again after changing the layout here:
 
     python3 tools/gensandbox.py
 
@@ -75,6 +76,27 @@ def wheel(name, position, radius=0.36, **fields):
             "children": [shape("Tyre", "Cylinder", [0, 0, 0], [radius * 2, 0.13, radius * 2], TYRE, [0, 0, 90])]}
 
 
+def speaker(clip=None, **fields):
+    """An AudioSource that waits to be played by the sound component beside it."""
+    fields = dict(fields)
+    fields["playOnAwake"] = False
+    if clip:
+        fields["clip"] = clip
+    return {"type": "AudioSource", "fields": fields}
+
+
+def engine_sound(position=(0, 0.6, 1.2), **fields):
+    """The engine loop, pitched by the revs of the vehicle's controller."""
+    return {"name": "EngineSound", "position": list(position),
+            "components": [speaker("sounds/engine_loop", loop=True), {"type": "EngineSound", "fields": dict(fields)}]}
+
+
+def skid_sound(**fields):
+    """Tyre squeal while the vehicle's wheels slide."""
+    return {"name": "SkidSound", "position": [0, 0.2, 0],
+            "components": [speaker("sounds/skid_loop", loop=True), {"type": "SkidSound", "fields": dict(fields)}]}
+
+
 def car_body(path, color, size=(1.8, 0.7, 4.2), cabin=True):
     body = material(path.strip("/") + "Paint", color)
     parts = [box_visual("Body", [0, 0.55, 0], size, body)]
@@ -93,7 +115,7 @@ def wheel_refs(path):
             "RearLeftWheel": path + "/RL", "RearRightWheel": path + "/RR"}
 
 
-def player_car(name, position, color, heading=0.0, extra_components=(), extra_children=()):
+def player_car(name, position, color, heading=0.0, extra_components=(), extra_children=(), engine=None):
     path = "/" + name
     fields = dict(wheel_refs(path))
     fields["engineStartDelay"] = 0.5
@@ -102,7 +124,8 @@ def player_car(name, position, color, heading=0.0, extra_components=(), extra_ch
                 {"type": "BoxCollider", "fields": {"center": [0, 0.55, 0], "size": [1.8, 0.7, 4.2]}},
                 {"type": "Rigidbody", "fields": {"mass": 1200, "angularDrag": 0.05}},
                 {"type": "CarController", "fields": fields}] + list(extra_components),
-            "children": car_wheels(path) + car_body(path, color) + list(extra_children)}
+            "children": car_wheels(path) + car_body(path, color) + list(extra_children) +
+                        [engine_sound(**(engine or {})), skid_sound()]}
 
 
 def road_centre_line(lanes):
@@ -192,9 +215,13 @@ def scene():
                         {"name": "Launcher", "position": [0, 1.4, 1.2], "active": True,
                          "components": [{"type": "WeaponLauncher", "enabled": False,
                                          "fields": {"owner": "/Tank", "damage": 60, "blastRadius": 4,
-                                                    "impulse": 800, "fireInterval": 0.8}}],
+                                                    "impulse": 800, "fireInterval": 0.8}},
+                                        speaker(),
+                                        {"type": "WeaponLauncherSound", "fields": {"shot": "sounds/shot"}}],
                          "children": [shape("Barrel", "Cylinder", [0, 0, 0.9], [0.18, 1.0, 0.18],
-                                            material("Barrel", [0.2, 0.22, 0.16, 1]), [90, 0, 0])]}]))
+                                            material("Barrel", [0.2, 0.22, 0.16, 1]), [90, 0, 0])]}],
+        # A heavy diesel: lower and slower to rev than the car.
+        engine={"minPitch": 0.5, "maxPitch": 1.3, "response": 6}))
 
     bike_wheel = {"suspensionSpring": 20000, "suspensionDamper": 2000, "forwardFriction": 1.2, "sidewaysFriction": 1.2}
     objects.append({"name": "Motorbike", "position": [12, 0.05, -4],
@@ -203,7 +230,11 @@ def scene():
                         {"type": "Rigidbody", "fields": {"mass": 200, "angularDrag": 0.05}},
                         {"type": "BikeSettings", "fields": {"mainBody": "/Motorbike/Body", "riderModel": "/Motorbike/Rider",
                                                              "firstBrakeLight": "/Motorbike/BrakeLight",
-                                                             "brakeParticles": "/Motorbike/BrakeParticles"}},
+                                                             "brakeParticles": "/Motorbike/BrakeParticles",
+                                                             # One loop for all three, pitched by the bike.
+                                                             "idleSound": "sounds/engine_loop",
+                                                             "highSound": "sounds/engine_loop",
+                                                             "lowSound": "sounds/engine_loop"}},
                         {"type": "BikeController", "fields": {"frontWheel": "/Motorbike/Front", "rearWheel": "/Motorbike/Rear"}}],
                     "children": [
                         box_visual("Body", [0, 0.7, 0], [0.35, 0.45, 1.5], material("BikePaint", [0.1, 0.2, 0.7, 1])),
@@ -211,7 +242,9 @@ def scene():
                         box_visual("BrakeLight", [0, 0.85, -0.8], [0.2, 0.08, 0.05], material("BrakeRed", [1, 0.05, 0.05, 1])),
                         {"name": "BrakeParticles", "active": False},
                         wheel("Front", [0, 0.45, 0.72], 0.32, **bike_wheel),
-                        wheel("Rear", [0, 0.45, -0.72], 0.32, **dict(bike_wheel, forwardFriction=1.6))]})
+                        wheel("Rear", [0, 0.45, -0.72], 0.32, **dict(bike_wheel, forwardFriction=1.6)),
+                        engine_sound([0, 0.5, 0.2], maxVolume=0.7),
+                        skid_sound()]})
     objects[-1]["children"][2]["active"] = False
     cycle_wheel = {"suspensionSpring": 9000, "suspensionDamper": 900}
     objects.append({"name": "Bicycle", "position": [15, 0.05, -4],
@@ -223,7 +256,8 @@ def scene():
                     "children": [
                         box_visual("Frame", [0, 0.75, 0], [0.08, 0.3, 1.1], material("CyclePaint", [0.95, 0.75, 0.1, 1])),
                         wheel("Front", [0, 0.45, 0.6], 0.34, **cycle_wheel),
-                        wheel("Rear", [0, 0.45, -0.6], 0.34, **cycle_wheel)]})
+                        wheel("Rear", [0, 0.45, -0.6], 0.34, **cycle_wheel),
+                        skid_sound(maxVolume=0.4)]})
     objects.append({"name": "BikeCamera", "position": [12, 2, -10],
                     "components": [{"type": "Camera", "enabled": False, "fields": {"farClipPlane": 800}},
                                    {"type": "BikeCamera", "enabled": False,
@@ -235,6 +269,7 @@ def scene():
                         {"type": "BoxCollider", "fields": {"center": [0, 1, 0], "size": [2, 2, 6]}},
                         {"type": "Rigidbody", "fields": {"mass": 1500, "angularDrag": 0.5}},
                         {"type": "HelicopterController"},
+                        speaker("sounds/rotor_loop", loop=True),
                         {"type": "HelicopterSound"}],
                     "children": [
                         box_visual("Cabin", [0, 1.1, 0.6], [1.9, 1.8, 3.2], material("HeliPaint", [0.9, 0.9, 0.92, 1])),
@@ -279,7 +314,8 @@ def scene():
                         {"type": "Rigidbody", "fields": {"mass": 800}},
                         {"type": "CarController", "fields": {"engineStartDelay": 0}},
                         {"type": "BoatController", "fields": {"waterLevel": 0}}],
-                    "children": [box_visual("Hull", [0, 0.3, 0], [2, 0.8, 4.5], material("HullPaint", [0.95, 0.95, 0.9, 1]))]})
+                    "children": [box_visual("Hull", [0, 0.3, 0], [2, 0.8, 4.5], material("HullPaint", [0.95, 0.95, 0.9, 1])),
+                                 engine_sound([0, 0.5, -2.0], minPitch=0.6, maxPitch=1.6)]})
 
     # The on-screen driving controls (keyboard and gamepad drive through them too), the way in and
     # out of the vehicles, and a line of HUD text that says what the enter key does here.

@@ -3,8 +3,8 @@
 
 Every sound is made from sine partials, envelopes and seeded noise, so the output is the same on
 every run. The files are 16-bit PCM mono at 22050 Hz, small enough to keep in the repository
-(each well under 100 KB; the menu music about 900 KB). The loops (engine, timer tick, menu music) are exactly periodic over their
-length, so they repeat without a click.
+(each well under 100 KB; the menu music about 900 KB). The loops (engine, rotor, skid, timer tick, menu music) are exactly
+periodic over their length, so they repeat without a click.
 
     python3 tools/gensounds.py [OUTPUT_FOLDER]     (default: assets/sounds beside this folder)
 """
@@ -155,6 +155,48 @@ def engine_loop():
     return normalise(out, 0.8)
 
 
+def rotor_loop():
+    # Fourteen blade slaps a second, each the same seeded burst over a low thump, and the
+    # turbine's whine above them: every part repeats within the second, so the loop has no seam.
+    slap_length = RATE // 14
+    burst = envelope(noise(slap_length / RATE, seed=11, smoothing=0.85), 0.002, 0.01, decay=0.018)
+    thump = envelope(partials(70.0, slap_length / RATE, [1.0, 0.4]), 0.003, 0.01, decay=0.03)
+    slap = [b * 0.9 + t * 0.8 for b, t in zip(burst, thump)]
+    slap = (slap + [0.0] * slap_length)[:slap_length]
+    whine = partials(1400.0, 1.0, [1.0, 0.2])
+    out = [slap[i % slap_length] + 0.05 * whine[i] for i in range(RATE)]
+    return normalise(out, 0.8)
+
+
+def skid_loop():
+    # A tyre's squeal: a narrow band of partials round 1 kHz with random phases, all whole numbers
+    # of cycles in the second, wavering nine times a second.
+    generator = random.Random(23)
+    components = []
+    for f in range(940, 1160, 2):
+        level = math.exp(-((f - 1050) / 45.0) ** 2)
+        components.append((f, level, generator.uniform(0, TWO_PI)))
+    out = []
+    for i in range(RATE):
+        t = i / RATE
+        waver = 0.75 + 0.25 * math.sin(TWO_PI * 9 * t)
+        out.append(waver * sum(level * math.sin(TWO_PI * f * t + phase) for f, level, phase in components))
+    return normalise(out, 0.7)
+
+
+def shot():
+    # A cannon's report: a sharp crack, a falling low boom and a dark noise tail.
+    crack = envelope(noise(0.05, seed=31), 0.0005, 0.01, decay=0.012)
+    boom = []
+    phase = 0.0
+    for i in range(seconds(0.6)):
+        t = i / RATE
+        phase += TWO_PI * (55.0 + 60.0 * math.exp(-t / 0.05)) / RATE
+        boom.append(math.sin(phase) * math.exp(-t / 0.18))
+    tail = envelope(noise(0.7, seed=32, smoothing=0.92), 0.002, 0.2, decay=0.22)
+    return normalise(mix((0.0, crack, 0.7), (0.0, boom, 1.0), (0.0, tail, 2.5)))
+
+
 def horn():
     levels = square_levels(15)
     low = partials(415.30, 0.7, levels)
@@ -200,6 +242,9 @@ SOUNDS = {
     "level_fail": level_fail,
     "timer_tick": timer_tick,
     "engine_loop": engine_loop,
+    "rotor_loop": rotor_loop,
+    "skid_loop": skid_loop,
+    "shot": shot,
     "horn": horn,
     "coin": coin,
     "menu_music": menu_music,

@@ -5,14 +5,17 @@
 
 namespace cd {
 
+class AudioSource;
 class HelicopterController;
 
-// The engine sound's level and pitch as the rotor drives them: silent with the rotor still,
-// rising with its speed, and pitched up a little more under collective load. It holds the values
-// only; whatever plays the engine loop reads `volume()` and `pitch()`. Disabled, it is silent.
+// The rotor's sound: silent with the rotor still, louder and higher as it speeds up, and pitched
+// up a little more under collective load. It loops the clip of `source` (an AudioSource on this
+// object when not set) at `volume()` and `pitch()`, and stops it once the rotor has wound down;
+// with no source it only works the values out. Disabled, it is silent.
 class HelicopterSound : public MonoBehaviour {
 public:
     Ref<HelicopterController> helicopter{"helicopter"};  // the one on this object or a parent when not set
+    Ref<AudioSource> source{"source"};
     float maxVolume = 1.0f;
     float minPitch = 0.5f;
     float maxPitch = 1.2f;
@@ -25,6 +28,10 @@ public:
     void OnDisable() override;
 
 private:
+    void Play();
+    void Silence();
+
+    bool sounding_ = false;
     float volume_ = 0.0f;
     float pitch_ = 0.0f;
 };

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/PrefsManager.h"
+#include "platform/audio/AudioListener.h"
 #include "platform/mobile/SimulatedServices.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/runtime/Time.h"
@@ -58,6 +59,8 @@ const StarCase kStarCases[] = {
 
 class ReviewHandlingTest : public ::testing::Test {
   protected:
+    void TearDown() override { cd::AudioListener::volume = 1.0f; }
+
     template <class Handler>
     void ExpectEveryStarChoice(bool setsGameplayFlag) {
         for (const StarCase& c : kStarCases) {
@@ -66,7 +69,9 @@ class ReviewHandlingTest : public ::testing::Test {
             const int reviewsBefore = services.review().reviewsShown();
             RatingPanel<Handler> rating;
             w.Frames(1);
-            cd::Time::SetTimeScale(0.3f);  // as the popup that opened the panel left it
+            // As the popup that opened the panel left it: slowed down and silent.
+            cd::Time::SetTimeScale(0.3f);
+            cd::AudioListener::volume = 0.0f;
 
             rating.handler.FillStars(c.fillAmount);
 
@@ -76,6 +81,7 @@ class ReviewHandlingTest : public ::testing::Test {
             EXPECT_EQ(PrefsManager::GetRateUs(), setsGameplayFlag ? 1 : 0);
             EXPECT_FALSE(rating.hand.activeSelf());
             EXPECT_EQ(cd::Time::timeScale(), 1.0f);
+            EXPECT_EQ(cd::AudioListener::volume, 1.0f) << "the sound comes back";
 
             // The panel closes half a second of game time later.
             w.Seconds(0.45);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "platform/audio/AudioListener.h"
+#include "platform/audio/AudioRecorder.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/runtime/SceneManager.h"
 #include "platform/runtime/Time.h"
@@ -11,6 +14,10 @@ namespace {
 
 class RatePromptTest : public ::testing::Test {
   protected:
+    void TearDown() override {
+        cd::AudioListener::volume = 1.0f;
+        cd::Time::SetTimeScale(1.0f);
+    }
     void Rated() { cd::PrefsStore::Current().SetInt(ReviewHandling::RateUsStatus, 5); }
 
     // A rate-us manager with its hidden popup, as the menu scene holds it.
@@ -41,19 +48,25 @@ TEST_F(RatePromptTest, TheFirstManagerStaysAcrossScenesAndLaterOnesGo) {
     EXPECT_EQ(rateUsManager::instance.get(), &first);
 }
 
-TEST_F(RatePromptTest, ThePopupSlowsTheGameUntilThePlayerHasRated) {
+TEST_F(RatePromptTest, ThePopupSlowsAndSilencesTheGameUntilThePlayerHasRated) {
+    cd::AudioRecorder& heard = *w.world.Service<cd::AudioSystem>().recorder();
     rateUsManager& manager = MakeManager("RateUs");
     w.Frames(1);
     manager.activeRateUs();
     EXPECT_TRUE(manager.rateUsObject->activeSelf());
     EXPECT_FLOAT_EQ(cd::Time::timeScale(), 0.3f);
+    EXPECT_EQ(cd::AudioListener::volume, 0.0f);
+    w.Frames(1);
+    EXPECT_EQ(heard.masterVolume(), 0.0f) << "nothing is heard";
 
     manager.rateUsObject->SetActive(false);
     cd::Time::SetTimeScale(1.0f);
+    cd::AudioListener::volume = 1.0f;
     Rated();
     manager.activeRateUs();
     EXPECT_FALSE(manager.rateUsObject->activeSelf());
     EXPECT_EQ(cd::Time::timeScale(), 1.0f);
+    EXPECT_EQ(cd::AudioListener::volume, 1.0f);
 }
 
 TEST_F(RatePromptTest, OnADeviceThatHasRatedTheManagerNeitherBecomesInstanceNorStays) {

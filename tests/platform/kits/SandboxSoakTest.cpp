@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/audio/AudioRecorder.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/device/Device.h"
 #include "platform/kits/CarController.h"
 #include "platform/kits/DrivingControls.h"
@@ -89,8 +91,9 @@ TEST(SandboxSoakTest, TenMinutesOfEverythingMovingKeepsEveryBodyInTheWorld) {
     heli.EngineOn();
     train.EnableTrain();
 
+    AudioRecorder& recorder = *w.world.Service<AudioSystem>().recorder();
     const glm::vec3 trainStart = train.transform().position();
-    int shots = 0, resets = 0, worstTraffic = 1000;
+    int shots = 0, reports = 0, resets = 0, worstTraffic = 1000;
     float heliHighest = 0.0f;
     const int seconds = 600;
     for (int second = 0; second < seconds; ++second) {
@@ -116,6 +119,8 @@ TEST(SandboxSoakTest, TenMinutesOfEverythingMovingKeepsEveryBodyInTheWorld) {
 
         w.Seconds(1.0);
 
+        for (const auto& entry : recorder.Take())
+            if (entry.kind == AudioCommand::Kind::Play && entry.source == "/Tank/Launcher") ++reports;
         for (const Ref<Rigidbody>& body : w.world.FindObjectsOfType<Rigidbody>()) {
             const std::string fault = OutOfWorld(*body);
             ASSERT_TRUE(fault.empty()) << body->gameObject().name() << " " << fault << " after " << second + 1 << " s";
@@ -132,6 +137,14 @@ TEST(SandboxSoakTest, TenMinutesOfEverythingMovingKeepsEveryBodyInTheWorld) {
     EXPECT_GT(heliHighest, 60.0f) << "the helicopter flew";
     EXPECT_GT(heli.transform().up().y, 0.8f) << "and is upright";
     EXPECT_FALSE(w.log->Contains("MissingReferenceError"));
+    // Every running engine is heard, and every shot once.
+    for (const char* engine : {"/Car/EngineSound", "/Boat/EngineSound", "/Tank/EngineSound", "/Motorbike/EngineSound",
+                               "/Heli"}) {
+        const auto& voices = recorder.playing();
+        EXPECT_TRUE(std::any_of(voices.begin(), voices.end(), [&](const auto& v) { return v.source == engine; }))
+            << engine << " is silent";
+    }
+    EXPECT_EQ(reports, shots);
     RecordProperty("car_resets", resets);
 }
 
