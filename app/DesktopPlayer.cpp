@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <memory>
 #include <ostream>
 #include <thread>
@@ -15,6 +16,11 @@
 
 #include "GameSession.h"
 #include "HeadlessRunner.h"
+#include "ServiceScreen.h"
+#include "ServiceScreenOverlay.h"
+#include "UiInputRouter.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/SdlAudioOutput.h"
 #include "platform/console/ConsoleWindow.h"
 #include "platform/device/AppPauseTracker.h"
 #include "platform/device/DataFolder.h"
@@ -25,10 +31,15 @@
 #include "platform/input/InputBindings.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/SdlInputBridge.h"
+#include "platform/input/SdlUiEvents.h"
+#include "platform/mobile/SimulatedServices.h"
 #include "platform/render/PngWriter.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/gl/GlRenderBackend.h"
 #include "platform/render/gl/GlScreenshot.h"
+#include "platform/render/gl/GlUiRenderer.h"
+#include "platform/render/FontAtlas.h"
+#include "platform/ui/UIDrawList.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/RealClock.h"
 #include "platform/runtime/World.h"
@@ -45,6 +56,16 @@ class ImGuiLayer {
         ImGui::CreateContext();
         ImGui::GetIO().IniFilename = iniFile_.c_str();
         ImGui::StyleColorsDark();
+        // The console keeps ImGui's own font; the simulated service screens get a big DejaVu face
+        // (with the dash of their titles) when it is installed.
+        ImGuiIO& io = ImGui::GetIO();
+        io.Fonts->AddFontDefault();
+        static const ImWchar kRanges[] = {0x0020, 0x00FF, 0x2010, 0x2027, 0};
+        const std::string bold = cd::FontAtlas::DefaultFile(cd::FontAtlas::Face::Bold).string();
+        if (FILE* probe = std::fopen(bold.c_str(), "rb")) {
+            std::fclose(probe);
+            large_ = io.Fonts->AddFontFromFileTTF(bold.c_str(), 34.0f, nullptr, kRanges);
+        }
         ImGui_ImplSDL2_InitForOpenGL(window.handle(), window.glContext());
         ImGui_ImplOpenGL3_Init("#version 330 core");
     }
@@ -66,8 +87,11 @@ class ImGuiLayer {
         ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
     }
 
+    ImFont* large() const { return large_; }
+
   private:
     std::string iniFile_;
+    ImFont* large_ = nullptr;
 };
 
 bool IsConsoleKey(const cd::InputBindings& bindings, SDL_Scancode code) {
@@ -124,7 +148,8 @@ class Player {
     int Run();
 
   private:
-    void PumpEvents(cd::InputSystem& input, cd::ConsoleWindow& console);
+    void PumpEvents(cd::InputSystem& input, cd::ConsoleWindow& console, UiInputRouter& router,
+                    ServiceScreen& services);
     bool TakeScreenshot();
 
     const AppOptions& options_;
@@ -140,9 +165,14 @@ class Player {
     int status_ = HeadlessRunner::kSuccess;
 };
 
-void Player::PumpEvents(cd::InputSystem& input, cd::ConsoleWindow& console) {
+void Player::PumpEvents(cd::InputSystem& input, cd::ConsoleWindow& console, UiInputRouter& router,
+                        ServiceScreen& services) {
     const ImGuiIO& io = ImGui::GetIO();
     const int height = window_.drawableSize().y;
+    const glm::vec2 drawable(window_.drawableSize());
+    int windowWidth = 0, windowHeight = 0;
+    SDL_GetWindowSize(window_.handle(), &windowWidth, &windowHeight);
+    const glm::vec2 windowSize(static_cast<float>(windowWidth), static_cast<float>(windowHeight));
     bool swallowText = false;
     // A key pressed and let go between two frames would never be seen down by the overlay (it
     // reads key states once a frame), so such a release waits for the next frame.
@@ -186,10 +216,12 @@ void Player::PumpEvents(cd::InputSystem& input, cd::ConsoleWindow& console) {
                 switch (event.window.event) {
                     case SDL_WINDOWEVENT_FOCUS_LOST:
                         input.ReleaseAll();
+                        router.ReleaseAll(drawable);
                         pause_.FocusLost();
                         break;
                     case SDL_WINDOWEVENT_MINIMIZED:
                         input.ReleaseAll();
+                        router.ReleaseAll(drawable);
                         pause_.Minimised();
                         break;
                     case SDL_WINDOWEVENT_RESTORED:
@@ -202,9 +234,26 @@ void Player::PumpEvents(cd::InputSystem& input, cd::ConsoleWindow& console) {
                         break;
                 }
                 break;
-            default:
+            default: {
+                const auto key = cd::SdlUiEvents::KeyOf(event);
+                if (services.fullScreen()) {
+                    // The simulated ad covers the game and takes every press; releases still
+                    // reach the game so that nothing stays held.
+                    if (key && (*key == cd::SdlUiEvents::Key::Submit || *key == cd::SdlUiEvents::Key::Cancel))
+                        services.Close();
+                    bridge_.Handle(event, input, true, true, height);
+                    if (auto pointer = cd::SdlUiEvents::PointerOf(event, windowSize, drawable);
+                        pointer && pointer->phase == cd::SdlUiEvents::Phase::Up)
+                        router.Pointer(*pointer, drawable);
+                    break;
+                }
                 bridge_.Handle(event, input, io.WantCaptureKeyboard, io.WantCaptureMouse, height);
+                if (auto pointer = cd::SdlUiEvents::PointerOf(event, windowSize, drawable);
+                    pointer && (!io.WantCaptureMouse || pointer->phase == cd::SdlUiEvents::Phase::Up))
+                    router.Pointer(*pointer, drawable);
+                if (key && !io.WantCaptureKeyboard) router.Key(*key);
                 break;
+            }
         }
     }
 }
@@ -230,22 +279,35 @@ int Player::Run() {
     GameSession session(options_, clock, console.output());
     console.Attach(session.console());
     cd::World& world = session.world();
+    // Sound through the default audio device; with none (a CI display, no sound card) Open says
+    // why in one warning and the game plays on silently into the recorder.
+    world.Service<cd::AudioSystem>().SetOutput(cd::SdlAudioOutput::Open());
     cd::InputSystem& input = world.Service<cd::InputSystem>();
     input.SetBindings(cd::InputBindings::LoadOrCreate(session.dataDir() / cd::InputBindings::kFileName));
 
+    // Here the player closes a shown ad from its simulated screen.
+    session.services().ads().settings().closeByItself = false;
+    ServiceScreen serviceScreen(session.services());
+    UiInputRouter router(world);
+
     ImGuiLayer imgui(window_, (session.dataDir() / "imgui.ini").string());
     std::unique_ptr<cd::GlRenderBackend> backend;
+    std::unique_ptr<cd::GlUiRenderer> ui;
     try {
         backend = std::make_unique<cd::GlRenderBackend>();
+        ui = std::make_unique<cd::GlUiRenderer>();
     } catch (const std::exception& error) {
         errors_ << "citydrive: the renderer cannot start: " << error.what() << std::endl;
         return HeadlessRunner::kFailure;
     }
     cd::SceneRenderer renderer;
     RenderProfile profile;
+    cd::UIDrawList uiList;
     const auto renderHook = world.AddHook(cd::FramePhase::Render, [&] {
         const glm::ivec2 size = window_.drawableSize();
         renderer.Render(*backend, size.x, size.y);
+        uiList.Build(world, glm::vec2(size));
+        ui->Draw(uiList, size);
         if (options_.profile) profile.Add(renderer.stats());
     });
 
@@ -272,7 +334,7 @@ int Player::Run() {
     const double start = clock->Now();
     int frames = 0, framesSinceReady = 0;
     while (!quit_ && !world.quitRequested()) {
-        PumpEvents(input, console);
+        PumpEvents(input, console, router, serviceScreen);
         if (quit_) break;
         window_.SetScreenSaverAllowed(cd::Device::sleepTimeout() != cd::Device::kNeverSleep);
         if (pause_.paused()) {
@@ -282,7 +344,19 @@ int Player::Run() {
             continue;
         }
         imgui.BeginFrame();
-        world.Frame();
+        serviceScreen.Update(clock->Now(), glm::vec2(window_.drawableSize()));
+        if (serviceScreen.fullScreen()) {
+            // As on a phone, no game frame runs under a full-screen ad; only its screen is drawn.
+            const glm::ivec2 size = window_.drawableSize();
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            glViewport(0, 0, size.x, size.y);
+            glClearColor(0.09f, 0.11f, 0.19f, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        } else {
+            world.Frame();
+            serviceScreen.Update(clock->Now(), glm::vec2(window_.drawableSize()));
+        }
+        ServiceScreenOverlay::Draw(serviceScreen, imgui.large());
         console.Draw();
         imgui.EndFrame();
         ++frames;

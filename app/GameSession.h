@@ -33,6 +33,7 @@ class GameSession {
 
     cd::World& world() const { return *world_; }
     cd::Console& console() const { return *console_; }
+    cd::SimulatedServices& services() const { return *services_; }
     const std::filesystem::path& dataDir() const { return dataDir_; }
 
     // The scene to load for --scene: a name as given, or for a path ending in ".json" the scene

@@ -104,7 +104,10 @@ void SimulatedAds::LoadAppOpen(const std::string& unitId, const AdRequest&, Load
 
 std::shared_ptr<BannerView> SimulatedAds::CreateBanner(const std::string& unitId, AdSize size,
                                                        AdPosition position) {
-    return std::make_shared<SimulatedBannerView>(shared_from_this(), unitId, size, position);
+    auto banner = std::make_shared<SimulatedBannerView>(shared_from_this(), unitId, size, position);
+    std::erase_if(banners_, [](const std::weak_ptr<SimulatedBannerView>& b) { return b.expired(); });
+    banners_.push_back(banner);
+    return banner;
 }
 
 std::optional<AdError> SimulatedAds::LoadFailure(AdFormat format) {
@@ -159,7 +162,12 @@ void SimulatedAds::Show(std::shared_ptr<FullScreenAd> ad, AdRecord& record,
     }
     record.shown = true;
     const uint64_t id = nextScreenId_++;
-    screen_ = Screen{ad, record.format, std::move(onReward), id};
+    screen_.emplace();
+    screen_->ad = ad;
+    screen_->format = record.format;
+    screen_->onReward = std::move(onReward);
+    screen_->id = id;
+    screen_->unitId = record.unitId;
     world->Post([self = shared_from_this(), ad, id] { self->Open(*ad, id); });
 }
 
@@ -170,6 +178,7 @@ void SimulatedAds::Open(FullScreenAd& ad, uint64_t id) {
     WarnAboutPlacement(screen_->format, now);
     screen_->opened = true;
     screen_->closeAt = now + showSeconds;
+    screen_->openedAt = now;
     if (settings_.closeByItself)
         ServiceTimer::After(showSeconds, [self = shared_from_this(), id] { self->CloseScreen(id); });
     Guarded("opened", [&] { ad.OnAdFullScreenContentOpened(); });
@@ -201,6 +210,18 @@ void SimulatedAds::CloseScreen(uint64_t id) {
 std::optional<AdFormat> SimulatedAds::OnScreen() const {
     if (!screen_ || !screen_->opened) return std::nullopt;
     return screen_->format;
+}
+
+std::optional<SimulatedAds::Showing> SimulatedAds::OnScreenAd() const {
+    if (!screen_ || !screen_->opened) return std::nullopt;
+    return Showing{screen_->format, screen_->unitId, screen_->openedAt,
+                   std::max(0.0, settings_[screen_->format].showSeconds)};
+}
+
+void SimulatedAds::VisibleBanners(std::vector<const SimulatedBannerView*>& out) {
+    out.clear();
+    for (const auto& weak : banners_)
+        if (auto banner = weak.lock(); banner && banner->IsVisible() && banner->IsLoaded()) out.push_back(banner.get());
 }
 
 std::optional<double> SimulatedAds::TimeUntilClose() const {

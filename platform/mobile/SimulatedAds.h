@@ -6,11 +6,14 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "platform/mobile/AdFormat.h"
 #include "platform/mobile/AdsSdk.h"
 
 namespace cd {
+
+class SimulatedBannerView;
 
 // The ads service's stand-in: an ad network whose fill rate, latency and show failures are set
 // per format (services.json, the console's `ads` command), and that needs the device to be online.
@@ -90,6 +93,17 @@ class SimulatedAds final : public AdsSdk, public std::enable_shared_from_this<Si
     // Real seconds until the ad that is up closes by itself; empty when none is up or it waits
     // for the player.
     std::optional<double> TimeUntilClose() const;
+    // The full-screen ad that is up, as its simulated screen shows it.
+    struct Showing {
+        AdFormat format = AdFormat::Interstitial;
+        std::string unitId;
+        double openedAt = 0.0;     // real time
+        double showSeconds = 0.0;  // its format's show time (a rewarded ad pays once it has run)
+    };
+    std::optional<Showing> OnScreenAd() const;
+    // The banners this network made that are visible and hold an ad, in the order they were made.
+    // `out` is refilled (its storage kept).
+    void VisibleBanners(std::vector<const SimulatedBannerView*>& out);
     // Closes the ad that is up, now: its closed event, reward and app resume happen before this
     // returns. `skipReward`: the viewer closed a rewarded ad before it paid. False when none is up.
     bool Close(bool skipReward = false);
@@ -106,12 +120,14 @@ class SimulatedAds final : public AdsSdk, public std::enable_shared_from_this<Si
   private:
     struct Screen {
         std::weak_ptr<FullScreenAd> ad;
-        AdFormat format;
+        AdFormat format = AdFormat::Interstitial;
         FullScreenAd::RewardCallback onReward;
         uint64_t id = 0;
         bool opened = false;
         bool skipReward = false;
         double closeAt = 0.0;
+        std::string unitId;
+        double openedAt = 0.0;
     };
 
     explicit SimulatedAds(Settings settings);
@@ -130,6 +146,7 @@ class SimulatedAds final : public AdsSdk, public std::enable_shared_from_this<Si
     uint64_t nextScreenId_ = 1;
     std::optional<Screen> screen_;
     std::optional<double> lastCloseAt_;
+    std::vector<std::weak_ptr<SimulatedBannerView>> banners_;
 };
 
 }  // namespace cd

@@ -88,6 +88,35 @@ TEST(PlayerTest, ItsScreenshotShowsTheScene) {
     stbi_image_free(pixels);
 }
 
+TEST(PlayerTest, TheMenuIsDrawnOverTheScene) {
+    if (!HasDisplay()) GTEST_SKIP() << "no DISPLAY to open the player's window on";
+    test::TempFolder folder;
+    const fs::path shot = folder.path / "menu.png";
+    const RunResult run =
+        RunCitydrive(folder, "--scene MenuScene_VN --screenshot '" + shot.string() + "' --after 2");
+    ASSERT_EQ(run.status, 0) << run.out << run.errors;
+    int width = 0, height = 0, channels = 0;
+    stbi_uc* pixels = stbi_load(shot.string().c_str(), &width, &height, &channels, 3);
+    ASSERT_TRUE(pixels) << "not a readable PNG";
+    const auto colour = [&](float x, float y) {
+        const stbi_uc* p = pixels + (static_cast<size_t>(y * height) * width + static_cast<size_t>(x * width)) * 3;
+        return (p[0] << 16) | (p[1] << 8) | p[2];
+    };
+    const int background = colour(0.02f, 0.02f);
+    // The Play button's face, left of its label, and the title's letters.
+    EXPECT_NE(colour(0.40f, 0.50f), background) << "the Play button is not drawn";
+    int titleShades = 0;
+    for (float x = 0.38f; x < 0.62f; x += 0.005f)
+        if (colour(x, 0.23f) != background) ++titleShades;
+    EXPECT_GT(titleShades, 5) << "the title is not drawn";
+    // The label's dark letters inside the button's face.
+    int labelShades = 0;
+    for (float x = 0.47f; x < 0.53f; x += 0.002f)
+        if (colour(x, 0.50f) != colour(0.40f, 0.50f)) ++labelShades;
+    EXPECT_GT(labelShades, 3) << "the Play label is not drawn";
+    stbi_image_free(pixels);
+}
+
 TEST(PlayerTest, AScreenshotNeedsTheWindow) {
     test::TempFolder folder;
     const RunResult refused = RunCitydrive(folder, "--headless --screenshot x.png");

@@ -179,4 +179,39 @@ void main() {
 }
 )";
 
+// The game's UI in screen pixels (y down). Text samples the font atlas's distance field, images
+// their texture; both are read so that the derivatives stay defined for every fragment.
+const char* const GlShaderSources::kUiVertex = R"(
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aText;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+out float vText;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    vText = aText;
+    gl_Position = vec4(aPosition.x / uScreen.x * 2.0 - 1.0, 1.0 - aPosition.y / uScreen.y * 2.0, 0.0, 1.0);
+}
+)";
+
+const char* const GlShaderSources::kUiFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+in float vText;
+out vec4 fragColor;
+uniform sampler2D uImage;
+uniform sampler2D uFont;
+void main() {
+    vec4 image = texture(uImage, vUv);
+    float field = texture(uFont, vUv).r;
+    float edge = max(fwidth(field) * 0.75, 0.001);
+    float coverage = smoothstep(0.5 - edge, 0.5 + edge, field);
+    fragColor = vText > 0.5 ? vec4(vColor.rgb, vColor.a * coverage) : image * vColor;
+}
+)";
+
 }  // namespace cd

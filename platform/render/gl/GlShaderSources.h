@@ -19,6 +19,8 @@ class GlShaderSources {
     static const char* const kSkyFragment;
     static const char* const kColorVertex;
     static const char* const kColorFragment;
+    static const char* const kUiVertex;
+    static const char* const kUiFragment;
 
     // The version line (and, for ES, the precision lines) followed by `body`.
     static std::string Prefixed(const char* body, Stage stage, bool es);

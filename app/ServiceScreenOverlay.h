@@ -1,0 +1,13 @@
+#pragma once
+
+struct ImFont;
+class ServiceScreen;
+
+// Draws the simulated service screens with Dear ImGui inside the player's ImGui frame: a
+// full-window labelled screen with a Close button for a full-screen ad, labelled strips for the
+// banners and the toast near the bottom. `large` is the big face for titles (null: the default
+// font, scaled).
+class ServiceScreenOverlay {
+  public:
+    static void Draw(ServiceScreen& screen, ImFont* large);
+};
