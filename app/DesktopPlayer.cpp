@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <ostream>
 #include <thread>
@@ -32,6 +34,7 @@
 #include "platform/input/InputSystem.h"
 #include "platform/input/SdlInputBridge.h"
 #include "platform/input/SdlUiEvents.h"
+#include "platform/mobile/ServicesConfig.h"
 #include "platform/mobile/SimulatedServices.h"
 #include "platform/render/PngWriter.h"
 #include "platform/render/SceneRenderer.h"
@@ -47,6 +50,23 @@
 namespace {
 
 constexpr double kDefaultScreenshotDelay = 1.0;
+
+// A new player's stand-in services publish what the live remote settings would: ads on, without
+// a cap between interstitials, so the boot flow's and the menu's ads show. Written once beside
+// the settings; edit it (or delete it) to change that. Headless runs keep the plain defaults.
+void WriteServicesDefaults(const std::filesystem::path& dataDir) {
+    const std::filesystem::path file = dataDir / cd::ServicesConfig::kFileName;
+    std::error_code error;
+    if (std::filesystem::exists(file, error) || error) return;
+    std::filesystem::create_directories(dataDir, error);
+    std::ofstream out(file);
+    out << "{\n  \"remote\": { \"values\": { \"ADSSwitch\": true, \"AdFrequencyTime\": 0 } }\n}\n";
+    out.close();
+    if (out)
+        cd::Log::Info(fmt::format("services: wrote the player's {} (ads on)", file.string()));
+    else
+        cd::Log::Warning(fmt::format("services: cannot write {}; the stand-ins use their defaults", file.string()));
+}
 
 // Dear ImGui for the window, ended in the right order.
 class ImGuiLayer {
@@ -276,6 +296,7 @@ int Player::Run() {
         return HeadlessRunner::kFailure;
     cd::ConsoleWindow console;
     auto clock = std::make_shared<cd::RealClock>();
+    WriteServicesDefaults(cd::DataFolder::Resolve(options_.dataDir));
     GameSession session(options_, clock, console.output());
     console.Attach(session.console());
     cd::World& world = session.world();

@@ -70,7 +70,7 @@ void ServiceScreen::Update(double now, glm::vec2 screenSize) {
                                        screenSize);
         banner.position = rect.position;
         banner.size = rect.size;
-        banner.label = fmt::format("SIMULATED {} AD \xE2\x80\x94 {}", medium ? "MEDIUM BANNER" : "BANNER", view.unitId());
+        banner.label = fmt::format("SIMULATED {} AD - {}", medium ? "MEDIUM BANNER" : "BANNER", view.unitId());
     }
 
     const cd::SimulatedToast& toast = services_.toast();

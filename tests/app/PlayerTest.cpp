@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "support/TempFolder.h"
 
@@ -53,6 +56,52 @@ bool HasDisplay() {
     return display && *display;
 }
 
+// A screenshot read back, with its pixels as 0xRRGGBB at fractions of its width and height. A
+// copy stays in the build folder's screenshots/ for whoever wants to look at what CI saw.
+struct Shot {
+    int width = 0, height = 0;
+    std::vector<int> pixels;
+
+    static Shot Load(const fs::path& file) {
+        Shot shot;
+        int channels = 0;
+        stbi_uc* data = stbi_load(file.string().c_str(), &shot.width, &shot.height, &channels, 3);
+        if (!data) return shot;
+        shot.pixels.resize(static_cast<size_t>(shot.width) * shot.height);
+        for (size_t i = 0; i < shot.pixels.size(); ++i)
+            shot.pixels[i] = (data[i * 3] << 16) | (data[i * 3 + 1] << 8) | data[i * 3 + 2];
+        stbi_image_free(data);
+        std::error_code error;
+        const fs::path kept = fs::path(CITYDRIVE_BINARY).parent_path() / "screenshots";
+        fs::create_directories(kept, error);
+        fs::copy_file(file, kept / file.filename(), fs::copy_options::overwrite_existing, error);
+        return shot;
+    }
+    explicit operator bool() const { return !pixels.empty(); }
+    int At(float x, float y) const {
+        const int px = std::clamp(static_cast<int>(x * width), 0, width - 1);
+        const int py = std::clamp(static_cast<int>(y * height), 0, height - 1);
+        return pixels[static_cast<size_t>(py) * width + px];
+    }
+    // How many samples along a row between two fractions differ from `colour`.
+    int Differing(float y, float from, float to, int colour) const {
+        int count = 0;
+        for (float x = from; x < to; x += 0.002f)
+            if (At(x, y) != colour) ++count;
+        return count;
+    }
+    static int Brightness(int c) { return ((c >> 16) & 255) + ((c >> 8) & 255) + (c & 255); }
+};
+
+// The plain menu: the Play button's face, its dark label inside, and the title's letters.
+void ExpectTheMenu(const Shot& shot) {
+    const int background = shot.At(0.02f, 0.98f);
+    const int face = shot.At(0.40f, 0.50f);
+    EXPECT_NE(face, background) << "the Play button is not drawn";
+    EXPECT_GT(shot.Differing(0.23f, 0.38f, 0.62f, background), 5) << "the title is not drawn";
+    EXPECT_GT(shot.Differing(0.50f, 0.47f, 0.53f, face), 3) << "the Play label is not drawn";
+}
+
 TEST(PlayerTest, ItsScreenshotShowsTheScene) {
     if (!HasDisplay()) GTEST_SKIP() << "no DISPLAY to open the player's window on";
     test::TempFolder folder;
@@ -91,30 +140,63 @@ TEST(PlayerTest, ItsScreenshotShowsTheScene) {
 TEST(PlayerTest, TheMenuIsDrawnOverTheScene) {
     if (!HasDisplay()) GTEST_SKIP() << "no DISPLAY to open the player's window on";
     test::TempFolder folder;
-    const fs::path shot = folder.path / "menu.png";
-    const RunResult run =
-        RunCitydrive(folder, "--scene MenuScene_VN --screenshot '" + shot.string() + "' --after 2");
+    const fs::path file = folder.path / "menu.png";
+    const RunResult run = RunCitydrive(folder, "--scene MenuScene_VN --screenshot '" + file.string() + "' --after 2");
     ASSERT_EQ(run.status, 0) << run.out << run.errors;
-    int width = 0, height = 0, channels = 0;
-    stbi_uc* pixels = stbi_load(shot.string().c_str(), &width, &height, &channels, 3);
-    ASSERT_TRUE(pixels) << "not a readable PNG";
-    const auto colour = [&](float x, float y) {
-        const stbi_uc* p = pixels + (static_cast<size_t>(y * height) * width + static_cast<size_t>(x * width)) * 3;
-        return (p[0] << 16) | (p[1] << 8) | p[2];
+    const Shot shot = Shot::Load(file);
+    ASSERT_TRUE(shot) << "not a readable PNG";
+    ExpectTheMenu(shot);
+}
+
+TEST(PlayerTest, TheBootSceneShowsItsInterstitialAndHandsOverToTheMenu) {
+    if (!HasDisplay()) GTEST_SKIP() << "no DISPLAY to open the player's window on";
+    // The player's first run switches the stand-in ads on: the loading overlay's interstitial is
+    // up a little after the menu was asked for, on its simulated screen, until the player closes it.
+    test::TempFolder withAds;
+    const fs::path adFile = withAds.path / "boot-interstitial.png";
+    RunResult run = RunCitydrive(withAds, "--screenshot '" + adFile.string() + "' --after 5.5");
+    ASSERT_EQ(run.status, 0) << run.out << run.errors;
+    EXPECT_TRUE(fs::exists(withAds.path / "data" / "services.json"));
+    const Shot ad = Shot::Load(adFile);
+    ASSERT_TRUE(ad);
+    const int background = ad.At(0.02f, 0.5f);
+    EXPECT_GT(ad.Differing(0.325f, 0.25f, 0.75f, background), 20) << "no simulated ad title";
+
+    // With the ads switched off remotely the boot scene goes straight on to the menu.
+    test::TempFolder withoutAds;
+    fs::create_directories(withoutAds.path / "data");
+    {
+        std::ofstream services(withoutAds.path / "data" / "services.json");
+        services << R"({ "remote": { "values": { "ADSSwitch": false } } })";
+    }
+    const fs::path menuFile = withoutAds.path / "boot-menu.png";
+    run = RunCitydrive(withoutAds, "--screenshot '" + menuFile.string() + "' --after 5.5");
+    ASSERT_EQ(run.status, 0) << run.out << run.errors;
+    const Shot menu = Shot::Load(menuFile);
+    ASSERT_TRUE(menu);
+    ExpectTheMenu(menu);
+}
+
+TEST(PlayerTest, TheSandboxDrawsTheSceneAndItsHud) {
+    if (!HasDisplay()) GTEST_SKIP() << "no DISPLAY to open the player's window on";
+    test::TempFolder folder;
+    const fs::path file = folder.path / "sandbox.png";
+    const RunResult run = RunCitydrive(folder, "--scene Sandbox --screenshot '" + file.string() + "' --after 2");
+    ASSERT_EQ(run.status, 0) << run.out << run.errors;
+    const Shot shot = Shot::Load(file);
+    ASSERT_TRUE(shot);
+    std::set<int> shades(shot.pixels.begin(), shot.pixels.end());
+    EXPECT_GT(shades.size(), 500u) << "a 3D scene of many shades";
+    // The HUD's white texts: the key help at the top left, the enter prompt at the bottom.
+    const auto bright = [&](float y, float from, float to) {
+        int count = 0;
+        for (float x = from; x < to; x += 0.002f)
+            for (float dy = -0.012f; dy <= 0.012f; dy += 0.004f)
+                if (Shot::Brightness(shot.At(x, y + dy)) > 690) ++count;
+        return count;
     };
-    const int background = colour(0.02f, 0.02f);
-    // The Play button's face, left of its label, and the title's letters.
-    EXPECT_NE(colour(0.40f, 0.50f), background) << "the Play button is not drawn";
-    int titleShades = 0;
-    for (float x = 0.38f; x < 0.62f; x += 0.005f)
-        if (colour(x, 0.23f) != background) ++titleShades;
-    EXPECT_GT(titleShades, 5) << "the title is not drawn";
-    // The label's dark letters inside the button's face.
-    int labelShades = 0;
-    for (float x = 0.47f; x < 0.53f; x += 0.002f)
-        if (colour(x, 0.50f) != colour(0.40f, 0.50f)) ++labelShades;
-    EXPECT_GT(labelShades, 3) << "the Play label is not drawn";
-    stbi_image_free(pixels);
+    EXPECT_GT(bright(0.045f, 0.02f, 0.5f), 20) << "no key help at the top left";
+    EXPECT_GT(bright(0.9f, 0.35f, 0.65f), 10) << "no enter prompt at the bottom";
 }
 
 TEST(PlayerTest, AScreenshotNeedsTheWindow) {
