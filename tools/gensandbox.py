@@ -335,9 +335,15 @@ def scene():
                                                      "anchoredPosition": [30, -24], "sizeDelta": [1400, 50]}},
                 {"type": "Text", "fields": {"text": HELP, "fontSize": 28, "alignment": "UpperLeft",
                                             "color": "#FFFFFFCC", "raycastTarget": False}}]}]})
+    # The minimap: the sandbox seen from above in the top right corner, following the player.
+    objects.append({"name": "MapCamera", "components": [{"type": "Camera", "fields": {
+        "orthographic": True, "depth": 5, "rect": [0.79, 0.6, 0.19, 0.34], "clearFlags": "SolidColor",
+        "backgroundColor": "#1C2C3E", "farClipPlane": 400}}]})
+    objects.append({"name": "MiniMap", "components": [{"type": "MiniMap", "fields": {
+        "target": "/Player", "mapCamera": "/MapCamera", "zoom": 2.5, "mapSize": [360, 360]}}]})
     objects.append({"name": "Sandbox", "components": [{"type": "SandboxDrive", "fields": {
         "walker": "/Player", "walkerCamera": "/PlayerCamera", "vehicleCamera": "/VehicleCamera",
-        "bikeCamera": "/BikeCamera", "followCamera": "/HeliCamera", "prompt": "/HUD/Prompt",
+        "bikeCamera": "/BikeCamera", "followCamera": "/HeliCamera", "prompt": "/HUD/Prompt", "miniMap": "/MiniMap",
         "vehicles": ["/Car", "/Tank", "/Motorbike", "/Bicycle", "/Heli", "/Train", "/Boat"]}}]})
 
     return {"objects": objects, "prefabs": {"TrafficCar": traffic_car}}

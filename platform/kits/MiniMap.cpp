@@ -5,6 +5,7 @@
 
 #include "platform/kits/Heading.h"
 #include "platform/nav/NavMesh.h"
+#include "platform/render/Camera.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/Time.h"
@@ -14,6 +15,8 @@ namespace cd {
 
 CD_REFLECT(MiniMap) {
     type.Field("target", &MiniMap::target)
+        .Field("mapCamera", &MiniMap::mapCamera)
+        .Field("mapCameraHeight", &MiniMap::mapCameraHeight)
         .Field("zoom", &MiniMap::zoom)
         .Field("minZoom", &MiniMap::minZoom)
         .Field("maxZoom", &MiniMap::maxZoom)
@@ -97,6 +100,7 @@ bool MiniMap::IsOnMap(const glm::vec2& mapPosition) const {
 
 void MiniMap::LateUpdate() {
     Follow();
+    PlaceCamera();
     PlaceIcons();
     if (--routeCountdown_ <= 0) {
         SearchRoute();
@@ -105,6 +109,19 @@ void MiniMap::LateUpdate() {
     // Within the capacity the route already has: no allocation while it keeps its length.
     routeLine_.resize(showRoute ? route_.corners.size() : 0);
     for (size_t i = 0; i < routeLine_.size(); ++i) routeLine_[i] = WorldToMap(route_.corners[i]);
+}
+
+void MiniMap::PlaceCamera() {
+    Camera* camera = mapCamera.get();
+    if (!camera) return;
+    camera->orthographic = true;
+    // Half the map's height in metres: `zoom` pixels a metre over half of mapSize.y pixels.
+    camera->orthographicSize = 0.5f * mapSize.y / std::max(zoom, 1e-3f);
+    camera->farClipPlane = std::max(camera->farClipPlane, mapCameraHeight * 2.0f);
+    Transform& at = camera->transform();
+    at.SetPosition(center_ + glm::vec3(0.0f, mapCameraHeight, 0.0f));
+    // Looking straight down with the map's up (north, or the target's heading) at the top.
+    at.SetEulerAngles({90.0f, rotateWithTarget ? heading_ : 0.0f, 0.0f});
 }
 
 void MiniMap::Follow() {

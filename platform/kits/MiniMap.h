@@ -12,6 +12,7 @@
 
 namespace cd {
 
+class Camera;
 class GameObject;
 
 // A top-down map around a follow target, kept as plain state for the renderer and worked out
@@ -44,6 +45,10 @@ public:
     // Empty: no route.
     Ref<Transform> routeDestination{"routeDestination"};
     bool showRoute = true;
+    // Optional: an orthographic camera that draws the map's background (the scene itself, seen
+    // from above) into its rect; kept over the centre, looking down, turned and sized with the map.
+    Ref<Camera> mapCamera{"mapCamera"};
+    float mapCameraHeight = 150.0f;
     // The nav mesh area the route keeps to.
     std::string routeArea = "Walkable";
 
@@ -81,6 +86,7 @@ public:
 
 private:
     void Follow();
+    void PlaceCamera();
     void PlaceIcons();
     void Place(MiniMapIcon& icon, const Ref<Transform>& source, bool clampToEdge) const;
     void SearchRoute();

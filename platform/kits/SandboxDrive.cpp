@@ -14,6 +14,7 @@
 #include "platform/kits/CarController.h"
 #include "platform/kits/HeliFollowCamera.h"
 #include "platform/kits/HelicopterController.h"
+#include "platform/kits/MiniMap.h"
 #include "platform/kits/ThirdPersonCamera.h"
 #include "platform/kits/ThirdPersonController.h"
 #include "platform/kits/TrainController.h"
@@ -36,6 +37,7 @@ CD_REFLECT(SandboxDrive) {
         .Field("followCamera", &SandboxDrive::followCamera)
         .Field("vehicles", &SandboxDrive::vehicles)
         .Field("prompt", &SandboxDrive::prompt)
+        .Field("miniMap", &SandboxDrive::miniMap)
         .Field("enterDistance", &SandboxDrive::enterDistance)
         .Op("Enter", &SandboxDrive::Enter)
         .Op("EnterVehicle", &SandboxDrive::EnterVehicle)
@@ -107,6 +109,7 @@ bool SandboxDrive::EnterVehicle(const std::string& name) {
 void SandboxDrive::Take(GameObject& vehicle) {
     driven_ = Ref<GameObject>(vehicle);
     if (walker) walker->SetActive(false);
+    if (miniMap) miniMap->target = Ref<Transform>(vehicle.transform());
     switch (KindOf(vehicle)) {
         case Kind::Car: {
             auto car = vehicle.GetComponent<CarController>();
@@ -202,6 +205,7 @@ void SandboxDrive::Exit() {
         walker->SetActive(true);
     }
     UseCamera(walkerCamera.get());
+    if (miniMap && walker) miniMap->target = Ref<Transform>(walker->transform());
     if (auto rig = walkerCamera ? walkerCamera->GetComponent<ThirdPersonCamera>() : Ref<ThirdPersonCamera>())
         rig->SnapBehindTarget();
     Log::Info("sandbox: left the " + vehicle.name());

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/nav/NavTestScene.h"
+#include "platform/render/Camera.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Transform.h"
 #include "support/TestWorld.h"
@@ -163,6 +164,41 @@ TEST_F(MiniMapRouteTest, ShowsNoRouteWithoutADestinationOrOffTheMesh) {
     destination->SetPosition({8, 0, 60});  // far off the ground
     s.Frames(3);
     EXPECT_FALSE(map->routeVisible());
+}
+
+}  // namespace
+}  // namespace cd
+
+namespace cd {
+namespace {
+
+// The map camera hangs over the target looking down, the map's up at the top of its view, and
+// shows as many metres as the map has pixels at its zoom.
+TEST(MiniMapTest, KeepsItsCameraOverTheTargetLookingDownAndTurnedWithTheMap) {
+    for (const bool rotate : {true, false}) {
+        SCOPED_TRACE(rotate);
+        test::TestWorld w;
+        Transform& player = Place("Player", {10, 0, 20}, 90.0f);
+        GameObject& hud = GameObject::Create("MiniMap");
+        auto& map = hud.AddComponent<MiniMap>();
+        auto& camera = GameObject::Create("MapCamera").AddComponent<Camera>();
+        map.target = Ref<Transform>(player);
+        map.mapCamera = Ref<Camera>(camera);
+        map.rotateWithTarget = rotate;
+        map.zoom = 3.0f;
+        w.Frames(1);
+
+        const Transform& view = camera.transform();
+        EXPECT_NEAR(view.position().x, 10.0f, 1e-3f);
+        EXPECT_NEAR(view.position().z, 20.0f, 1e-3f);
+        EXPECT_NEAR(view.position().y, map.mapCameraHeight, 1e-3f);
+        EXPECT_NEAR(view.forward().y, -1.0f, 1e-4f) << "looking straight down";
+        // The top of the view: the target's heading (east) when the map turns, else north.
+        const glm::vec3 top = rotate ? glm::vec3(1, 0, 0) : glm::vec3(0, 0, 1);
+        EXPECT_GT(glm::dot(view.up(), top), 0.999f);
+        EXPECT_TRUE(camera.orthographic);
+        EXPECT_NEAR(camera.orthographicSize, 150.0f / 3.0f, 1e-3f);
+    }
 }
 
 }  // namespace
