@@ -322,6 +322,8 @@ def scene():
     objects.append({"name": "DrivingControls", "components": [{"type": "DrivingControls"}]})
     objects.append({"name": "HUD", "components": [
         {"type": "RectTransform"},
+        {"type": "NavMarkers", "fields": {"player": "/Player", "playerCamera": "/PlayerCamera", "canvas": "/HUD",
+                                          "targets": ["/Heli", "/Train", "/Boat"], "markerTemplate": "/HUD/Marker"}},
         {"type": "Canvas", "fields": {"renderMode": "ScreenSpaceOverlay"}},
         {"type": "CanvasScaler", "fields": {"referenceResolution": [1920, 1080], "matchWidthOrHeight": 0.5}}],
         "children": [
@@ -330,6 +332,14 @@ def scene():
                                                      "anchoredPosition": [0, 60], "sizeDelta": [1000, 70]}},
                 {"type": "Text", "fields": {"text": "", "fontSize": 44, "alignment": "MiddleCenter",
                                             "color": "#FFFFFF", "raycastTarget": False}}]},
+            # A marker over each far vehicle, copied from this hidden template by the markers.
+            {"name": "Marker", "active": False, "components": [
+                {"type": "RectTransform", "fields": {"sizeDelta": [26, 26]}},
+                {"type": "Image", "fields": {"color": "#F2B233", "raycastTarget": False}}],
+             "children": [{"name": "Distance", "components": [
+                 {"type": "RectTransform", "fields": {"anchoredPosition": [0, 34], "sizeDelta": [200, 40]}},
+                 {"type": "Text", "fields": {"text": "", "fontSize": 26, "alignment": "MiddleCenter",
+                                             "color": "#FFFFFF", "raycastTarget": False}}]}]},
             {"name": "Help", "components": [
                 {"type": "RectTransform", "fields": {"anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1],
                                                      "anchoredPosition": [30, -24], "sizeDelta": [1400, 50]}},
@@ -344,6 +354,7 @@ def scene():
     objects.append({"name": "Sandbox", "components": [{"type": "SandboxDrive", "fields": {
         "walker": "/Player", "walkerCamera": "/PlayerCamera", "vehicleCamera": "/VehicleCamera",
         "bikeCamera": "/BikeCamera", "followCamera": "/HeliCamera", "prompt": "/HUD/Prompt", "miniMap": "/MiniMap",
+        "markers": "/HUD",
         "vehicles": ["/Car", "/Tank", "/Motorbike", "/Bicycle", "/Heli", "/Train", "/Boat"]}}]})
 
     return {"objects": objects, "prefabs": {"TrafficCar": traffic_car}}

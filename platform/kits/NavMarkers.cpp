@@ -6,9 +6,12 @@
 
 #include "platform/render/Camera.h"
 #include "platform/runtime/GameObject.h"
+#include "platform/runtime/Instantiate.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/TypeBuilder.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 
 namespace cd {
 
@@ -19,6 +22,7 @@ CD_REFLECT(NavMarkers) {
         .Field("targets", &NavMarkers::targets)
         .Field("referenceResolution", &NavMarkers::referenceResolution)
         .Field("edgeMargin", &NavMarkers::edgeMargin)
+        .Field("markerTemplate", &NavMarkers::markerTemplate)
         .Op("AddTarget", &NavMarkers::AddTarget)
         .Op("RemoveTarget", &NavMarkers::RemoveTarget)
         .Op("Refresh", &NavMarkers::Refresh);
@@ -56,6 +60,39 @@ void NavMarkers::Refresh() {
         }
         Place(marker, *camera, from->position());
     }
+    Show();
+}
+
+void NavMarkers::Show() {
+    GameObject* original = markerTemplate.get();
+    Canvas* board = canvas.get();
+    if (!original || !board) return;
+    if (original->activeSelf()) original->SetActive(false);
+    // Copies are made only when targets are added, so steady frames allocate nothing.
+    while (shown_.size() > markers_.size()) {
+        if (shown_.back()) Destroy(*shown_.back());
+        shown_.pop_back();
+    }
+    while (shown_.size() < markers_.size()) shown_.emplace_back(Instantiate(*original, &board->transform()));
+    for (size_t i = 0; i < markers_.size(); ++i) {
+        GameObject* object = shown_[i].get();
+        if (!object) continue;
+        const NavMarker& marker = markers_[i];
+        if (object->activeSelf() != marker.visible) object->SetActive(marker.visible);
+        if (!marker.visible) continue;
+        if (auto rect = object->GetComponent<RectTransform>()) {
+            rect->anchorMin = rect->anchorMax = glm::vec2(0.0f);
+            rect->anchoredPosition = marker.screenPosition;
+        }
+        if (auto label = object->GetComponentInChildren<Text>(); label && label->text != marker.distanceText)
+            label->text = marker.distanceText;
+    }
+}
+
+void NavMarkers::OnDestroy() {
+    for (const Ref<GameObject>& object : shown_)
+        if (object) Destroy(*object);
+    shown_.clear();
 }
 
 void NavMarkers::Place(NavMarker& marker, const Camera& camera, const glm::vec3& playerPosition) const {

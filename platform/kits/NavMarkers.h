@@ -28,6 +28,10 @@ public:
     std::vector<Ref<Transform>> targets;
     glm::vec2 referenceResolution{1920.0f, 1080.0f};
     float edgeMargin = 60.0f;
+    // Optional: a UI object (a RectTransform, an image, a label among its children for the
+    // distance) copied under the canvas for each marker and kept at its place, so the player
+    // draws the markers. The template itself stays hidden.
+    Ref<GameObject> markerTemplate{"markerTemplate"};
 
     void AddTarget(Ref<GameObject> object);
     void RemoveTarget(Ref<GameObject> object);
@@ -38,10 +42,17 @@ public:
 
     void LateUpdate() override { Refresh(); }
 
+    // The copies of markerTemplate shown for the markers, in the same order.
+    const std::vector<Ref<GameObject>>& markerObjects() const { return shown_; }
+
+    void OnDestroy() override;
+
 private:
     void Place(NavMarker& marker, const Camera& camera, const glm::vec3& playerPosition) const;
+    void Show();
 
     std::vector<NavMarker> markers_;
+    std::vector<Ref<GameObject>> shown_;
 };
 
 }  // namespace cd

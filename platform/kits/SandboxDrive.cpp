@@ -15,6 +15,7 @@
 #include "platform/kits/HeliFollowCamera.h"
 #include "platform/kits/HelicopterController.h"
 #include "platform/kits/MiniMap.h"
+#include "platform/kits/NavMarkers.h"
 #include "platform/kits/ThirdPersonCamera.h"
 #include "platform/kits/ThirdPersonController.h"
 #include "platform/kits/TrainController.h"
@@ -38,6 +39,7 @@ CD_REFLECT(SandboxDrive) {
         .Field("vehicles", &SandboxDrive::vehicles)
         .Field("prompt", &SandboxDrive::prompt)
         .Field("miniMap", &SandboxDrive::miniMap)
+        .Field("markers", &SandboxDrive::markers)
         .Field("enterDistance", &SandboxDrive::enterDistance)
         .Op("Enter", &SandboxDrive::Enter)
         .Op("EnterVehicle", &SandboxDrive::EnterVehicle)
@@ -215,6 +217,11 @@ void SandboxDrive::UseCamera(GameObject* rig) {
     for (GameObject* each : {walkerCamera.get(), vehicleCamera.get(), bikeCamera.get(), followCamera.get()})
         if (each != rig) SetRig(each, false);
     SetRig(rig, true);
+    if (markers) {
+        markers->playerCamera = rig ? rig->GetComponent<Camera>() : Ref<Camera>();
+        GameObject* player = driven_ ? driven_.get() : walker.get();
+        markers->player = player ? Ref<Transform>(player->transform()) : Ref<Transform>();
+    }
     // The weapon's camera kick stays off unless a weapon is in hand.
     if (vehicleCamera && rig == vehicleCamera.get())
         if (auto kick = vehicleCamera->GetComponent<WeaponCameraEffect>())

@@ -10,6 +10,7 @@
 namespace cd {
 
 class MiniMap;
+class NavMarkers;
 class Text;
 
 // A demo scene's way in and out of its vehicles, for sandboxes without the game's player modes: the
@@ -28,7 +29,8 @@ public:
     Ref<GameObject> followCamera{"followCamera"};    // HeliFollowCamera: helicopter, train
     std::vector<Ref<GameObject>> vehicles;
     Ref<Text> prompt{"prompt"};
-    Ref<MiniMap> miniMap{"miniMap"};  // follows whatever the player is in
+    Ref<MiniMap> miniMap{"miniMap"};        // follows whatever the player is in
+    Ref<NavMarkers> markers{"markers"};     // measured from the player, seen through the camera in use
     float enterDistance = 6.0f;  // metres from the walker to a vehicle's origin
 
     // Takes the nearest vehicle in reach; false when none is.

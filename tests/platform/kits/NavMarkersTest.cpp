@@ -6,6 +6,8 @@
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Transform.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "support/TestWorld.h"
 
 namespace cd {
@@ -122,6 +124,44 @@ TEST(NavMarkersTest, AMarkerGoesWithItsTarget) {
     ASSERT_EQ(s.markers.markers().size(), 2u);
     EXPECT_TRUE(s.markers.markers()[0].target == &kept);
     EXPECT_TRUE(s.markers.markers()[1].target == &hidden);
+}
+
+// With a template the markers are drawn: a copy each under the canvas, placed where its marker
+// is, showing the distance, hidden with it, and gone with its target.
+TEST(NavMarkersTest, ATemplateIsCopiedForEachMarkerAndKeptAtItsPlace) {
+    MarkerScene s;
+    GameObject& icon = GameObject::Create("MarkerIcon");
+    icon.AddComponent<RectTransform>();
+    GameObject& label = GameObject::Create("Distance");
+    label.transform().SetParent(&icon.transform());
+    label.AddComponent<Text>();
+    s.markers.markerTemplate = Ref<GameObject>(icon);
+    Transform& ahead = s.Target({0, 0, 14});
+    Transform& behind = s.Target({0, 0, -30});
+    s.w.Frames(1);
+
+    EXPECT_FALSE(icon.activeSelf()) << "the template itself stays hidden";
+    ASSERT_EQ(s.markers.markerObjects().size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        const GameObject& copy = *s.markers.markerObjects()[i];
+        const NavMarker& marker = s.markers.markers()[i];
+        EXPECT_TRUE(copy.activeSelf());
+        EXPECT_EQ(copy.transform().parent(), &s.canvas.transform());
+        const auto rect = copy.GetComponent<RectTransform>();
+        EXPECT_EQ(rect->anchoredPosition, marker.screenPosition);
+        EXPECT_EQ(copy.GetComponentInChildren<Text>()->text, marker.distanceText);
+    }
+    EXPECT_EQ(s.markers.markerObjects()[0]->GetComponentInChildren<Text>()->text, "10 m");
+
+    behind.gameObject().SetActive(false);
+    s.w.Frames(1);
+    EXPECT_FALSE(s.markers.markerObjects()[1]->activeSelf());
+    const std::vector<Ref<GameObject>> copies = s.markers.markerObjects();
+    Object::Destroy(ahead.gameObject());
+    s.w.Frames(2);
+    ASSERT_EQ(s.markers.markerObjects().size(), 1u);
+    EXPECT_EQ(static_cast<bool>(copies[0]) + static_cast<bool>(copies[1]), 1) << "one copy went with the target";
+    EXPECT_FALSE(s.markers.markerObjects()[0]->activeSelf()) << "the one left shows the hidden target";
 }
 
 }  // namespace
