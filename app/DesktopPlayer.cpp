@@ -256,11 +256,16 @@ void Player::PumpEvents(cd::InputSystem& input, cd::ConsoleWindow& console, UiIn
                 break;
             default: {
                 const auto key = cd::SdlUiEvents::KeyOf(event);
-                if (services.fullScreen()) {
-                    // The simulated ad covers the game and takes every press; releases still
-                    // reach the game so that nothing stays held.
-                    if (key && (*key == cd::SdlUiEvents::Key::Submit || *key == cd::SdlUiEvents::Key::Cancel))
-                        services.Close();
+                if (services.fullScreen() || services.dialog()) {
+                    // The simulated ad, consent form or review card covers the game and takes every
+                    // press; releases still reach the game so that nothing stays held. Enter or
+                    // Escape closes the ad or picks the dialog's default answer, unless they end a
+                    // line typed in the console.
+                    if (key && !io.WantTextInput &&
+                        (*key == cd::SdlUiEvents::Key::Submit || *key == cd::SdlUiEvents::Key::Cancel)) {
+                        if (services.fullScreen()) services.Close();
+                        else services.AnswerDefault();
+                    }
                     bridge_.Handle(event, input, true, true, height);
                     if (auto pointer = cd::SdlUiEvents::PointerOf(event, windowSize, drawable);
                         pointer && pointer->phase == cd::SdlUiEvents::Phase::Up)
@@ -306,8 +311,11 @@ int Player::Run() {
     cd::InputSystem& input = world.Service<cd::InputSystem>();
     input.SetBindings(cd::InputBindings::LoadOrCreate(session.dataDir() / cd::InputBindings::kFileName));
 
-    // Here the player closes a shown ad from its simulated screen.
+    // Here the player closes a shown ad from its simulated screen, and answers the consent form
+    // and the review card from their dialogs.
     session.services().ads().settings().closeByItself = false;
+    session.services().consent().SetWaitForPlayer(true);
+    session.services().review().SetWaitForPlayer(true);
     ServiceScreen serviceScreen(session.services());
     UiInputRouter router(world);
 

@@ -21,6 +21,43 @@ const char* Title(cd::AdFormat format) {
 
 constexpr float kPhoneHeightDp = 400.0f;
 
+const char* ConsentLabel(cd::SimulatedConsent::FormAnswer answer) {
+    using A = cd::SimulatedConsent::FormAnswer;
+    switch (answer) {
+        case A::Consent: return "Consent";
+        case A::DoNotConsent: return "Do not consent";
+        case A::Dismiss: return "Dismiss";
+    }
+    return "Dismiss";
+}
+
+ServiceScreen::Dialog ConsentDialog() {
+    ServiceScreen::Dialog dialog;
+    dialog.kind = ServiceScreen::Dialog::Kind::ConsentForm;
+    dialog.title = "SIMULATED CONSENT FORM \xE2\x80\x94 not a real form";
+    dialog.text = "The game and its partners ask to use your data for personalised ads.";
+    const auto& answers = cd::SimulatedConsent::kFormAnswers;
+    for (size_t i = 0; i < answers.size(); ++i) {
+        dialog.choices.emplace_back(ConsentLabel(answers[i]));
+        if (answers[i] == cd::SimulatedConsent::kDefaultFormAnswer) dialog.defaultChoice = i;
+    }
+    return dialog;
+}
+
+ServiceScreen::Dialog ReviewDialog() {
+    ServiceScreen::Dialog dialog;
+    dialog.kind = ServiceScreen::Dialog::Kind::ReviewPrompt;
+    dialog.title = "SIMULATED REVIEW PROMPT \xE2\x80\x94 not a real store prompt";
+    dialog.text = "Enjoying the game? Rate it in the store. (The game is never told what you chose.)";
+    const auto& answers = cd::SimulatedReview::kReviewAnswers;
+    for (size_t i = 0; i < answers.size(); ++i) {
+        dialog.choices.emplace_back(answers[i] == cd::SimulatedReview::ReviewAnswer::Submitted ? "Submit review"
+                                                                                                : "Not now");
+        if (answers[i] == cd::SimulatedReview::kDefaultReviewAnswer) dialog.defaultChoice = i;
+    }
+    return dialog;
+}
+
 }  // namespace
 
 ServiceScreen::Banner ServiceScreen::BannerRect(cd::AdSize size, cd::AdPosition position, glm::vec2 screen) {
@@ -60,6 +97,14 @@ void ServiceScreen::Update(double now, glm::vec2 screenSize) {
         fullScreen_.reset();
     }
 
+    // The consent form first: a real one comes up over everything, the review card waits behind it.
+    using Kind = Dialog::Kind;
+    std::optional<Kind> waiting;
+    if (services_.consent().FormPending()) waiting = Kind::ConsentForm;
+    else if (services_.review().LaunchPending()) waiting = Kind::ReviewPrompt;
+    if (!waiting) dialog_.reset();
+    else if (!dialog_ || dialog_->kind != *waiting) dialog_ = *waiting == Kind::ConsentForm ? ConsentDialog() : ReviewDialog();
+
     ads.VisibleBanners(visible_);
     banners_.resize(visible_.size());
     for (size_t i = 0; i < visible_.size(); ++i) {
@@ -80,6 +125,15 @@ void ServiceScreen::Update(double now, glm::vec2 screenSize) {
         toastUntil_ = now + kToastSeconds;
     }
     if (now >= toastUntil_) toast_.clear();
+}
+
+bool ServiceScreen::Answer(size_t choice) {
+    if (!dialog_ || choice >= dialog_->choices.size()) return false;
+    const Dialog::Kind kind = dialog_->kind;
+    dialog_.reset();
+    if (kind == Dialog::Kind::ConsentForm)
+        return services_.consent().AnswerForm(cd::SimulatedConsent::kFormAnswers[choice]);
+    return services_.review().AnswerReview(cd::SimulatedReview::kReviewAnswers[choice]);
 }
 
 bool ServiceScreen::Close() {

@@ -3,7 +3,10 @@
 #include <fmt/format.h>
 #include <imgui.h>
 
+#include <algorithm>
+#include <cfloat>
 #include <cmath>
+#include <optional>
 
 #include "ServiceScreen.h"
 
@@ -13,6 +16,66 @@ void Centered(const char* text) {
     const float width = ImGui::CalcTextSize(text).x;
     ImGui::SetCursorPosX(std::max(0.0f, (ImGui::GetWindowWidth() - width) * 0.5f));
     ImGui::TextUnformatted(text);
+}
+
+// The waiting consent form or review card: a labelled box over the dimmed game with a button per
+// choice.
+void DrawDialog(ServiceScreen& screen, const ServiceScreen::Dialog& dialog, ImFont* large) {
+    const ImGuiIO& io = ImGui::GetIO();
+    ImGui::GetBackgroundDrawList()->AddRectFilled(ImVec2(0.0f, 0.0f), io.DisplaySize, IM_COL32(0, 0, 0, 150));
+    // As wide as the title needs, within the window; a title wider than that is drawn smaller.
+    const float padding = 24.0f;
+    const float titleWidth = large ? large->CalcTextSizeA(large->FontSize, FLT_MAX, 0.0f, dialog.title.c_str()).x
+                                   : ImGui::CalcTextSize(dialog.title.c_str()).x * 1.6f;
+    const float widest = io.DisplaySize.x * 0.95f;
+    const ImVec2 size(std::min(widest, std::max(860.0f, titleWidth + 3.0f * padding)), 0.0f);
+    const float titleScale = std::min(1.0f, (size.x - 3.0f * padding) / std::max(1.0f, titleWidth));
+    ImGui::SetNextWindowPos(ImVec2(io.DisplaySize.x * 0.5f, io.DisplaySize.y * 0.5f), ImGuiCond_Always,
+                            ImVec2(0.5f, 0.5f));
+    ImGui::SetNextWindowSize(size);
+    ImGui::PushStyleColor(ImGuiCol_WindowBg, IM_COL32(245, 245, 250, 255));
+    ImGui::PushStyleColor(ImGuiCol_Text, IM_COL32(20, 20, 30, 255));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(padding, padding));
+    ImGui::Begin("##simulated-dialog", nullptr,
+                 ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings |
+                     ImGuiWindowFlags_AlwaysAutoResize);
+    if (large) ImGui::PushFont(large);
+    ImGui::SetWindowFontScale((large ? 1.0f : 1.6f) * titleScale);
+    ImGui::PushStyleColor(ImGuiCol_Text, IM_COL32(170, 40, 30, 255));
+    Centered(dialog.title.c_str());
+    ImGui::PopStyleColor();
+    if (large) ImGui::PopFont();
+    ImGui::SetWindowFontScale(1.25f);
+    ImGui::Spacing();
+    ImGui::Separator();
+    ImGui::Spacing();
+    ImGui::PushTextWrapPos(0.0f);
+    ImGui::TextUnformatted(dialog.text.c_str());
+    ImGui::PopTextWrapPos();
+    ImGui::Spacing();
+    ImGui::Spacing();
+    const ImGuiStyle& style = ImGui::GetStyle();
+    const float count = static_cast<float>(dialog.choices.size());
+    const float width = (ImGui::GetContentRegionAvail().x - style.ItemSpacing.x * (count - 1.0f)) / count;
+    std::optional<size_t> picked;
+    ImGui::PushStyleColor(ImGuiCol_Text, IM_COL32(255, 255, 255, 255));
+    for (size_t i = 0; i < dialog.choices.size(); ++i) {
+        if (i > 0) ImGui::SameLine();
+        const bool isDefault = i == dialog.defaultChoice;
+        ImGui::PushStyleColor(ImGuiCol_Button, isDefault ? IM_COL32(45, 75, 170, 255) : IM_COL32(85, 95, 120, 255));
+        ImGui::PushStyleColor(ImGuiCol_ButtonHovered,
+                              isDefault ? IM_COL32(65, 100, 210, 255) : IM_COL32(110, 122, 155, 255));
+        ImGui::PushStyleColor(ImGuiCol_ButtonActive, IM_COL32(30, 50, 120, 255));
+        if (ImGui::Button(dialog.choices[i].c_str(), ImVec2(width, 48.0f))) picked = i;
+        ImGui::PopStyleColor(3);
+    }
+    ImGui::PopStyleColor();
+    ImGui::Spacing();
+    Centered(fmt::format("Enter or Escape: {}", dialog.choices[dialog.defaultChoice]).c_str());
+    ImGui::End();
+    ImGui::PopStyleVar();
+    ImGui::PopStyleColor(2);
+    if (picked) screen.Answer(*picked);
 }
 
 }  // namespace
@@ -39,7 +102,10 @@ void ServiceScreenOverlay::Draw(ServiceScreen& screen, ImFont* large) {
     }
 
     const auto& ad = screen.fullScreen();
-    if (!ad) return;
+    if (!ad) {
+        if (const auto& dialog = screen.dialog()) DrawDialog(screen, *dialog, large);
+        return;
+    }
     ImGui::SetNextWindowPos(ImVec2(0.0f, 0.0f));
     ImGui::SetNextWindowSize(io.DisplaySize);
     ImGui::PushStyleColor(ImGuiCol_WindowBg, IM_COL32(24, 28, 48, 255));

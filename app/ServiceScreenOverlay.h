@@ -5,7 +5,8 @@ class ServiceScreen;
 
 // Draws the simulated service screens with Dear ImGui inside the player's ImGui frame: a
 // full-window labelled screen with a Close button for a full-screen ad, labelled strips for the
-// banners and the toast near the bottom. `large` is the big face for titles (null: the default
+// banners, the toast near the bottom, and a labelled dialog with a button per choice for a waiting
+// consent form or review card. `large` is the big face for titles (null: the default
 // font, scaled).
 class ServiceScreenOverlay {
   public:

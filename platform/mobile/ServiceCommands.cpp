@@ -1,4 +1,4 @@
-// The console's `ads`, `remote` and `consent`: how a scenario or a playtester sets the simulated
+// The console's `ads`, `remote`, `consent` and `review`: how a scenario or a playtester sets the simulated
 // services. Registered for every console from here, so the console itself knows nothing of them.
 
 #include <string>
@@ -10,6 +10,7 @@
 #include "platform/mobile/SimulatedAds.h"
 #include "platform/mobile/SimulatedConsent.h"
 #include "platform/mobile/SimulatedRemoteConfig.h"
+#include "platform/mobile/SimulatedReview.h"
 
 namespace cd {
 
@@ -81,15 +82,38 @@ void Remote(Console&, const CommandArgs& args) {
 }
 
 void Consent(Console&, const CommandArgs& args) {
-    args.ExpectCount(1);
-    const bool required = args.Choice(0, {"required", "not-required"}) == 0;
-    Stand<SimulatedConsent>(ConsentSdk::CurrentOrNull(), "consent").SetRequired(required);
+    args.ExpectAtLeast(1);
+    auto& consent = Stand<SimulatedConsent>(ConsentSdk::CurrentOrNull(), "consent");
+    const size_t choice = args.Choice(0, {"required", "not-required", "answer"});
+    if (choice < 2) {
+        args.ExpectCount(1);
+        consent.SetRequired(choice == 0);
+        return;
+    }
+    // Answers the form waiting on screen, as the player's dialog does.
+    args.ExpectCount(2);
+    std::vector<std::string> names;
+    for (auto answer : SimulatedConsent::kFormAnswers) names.emplace_back(SimulatedConsent::FormAnswerName(answer));
+    if (!consent.AnswerForm(SimulatedConsent::kFormAnswers[args.Choice(1, names)]))
+        throw ConsoleError("consent answer: no consent form is waiting for an answer");
+}
+
+void Review(Console&, const CommandArgs& args) {
+    args.ExpectCount(2);
+    args.Choice(0, {"answer"});
+    auto& review = Stand<SimulatedReview>(ReviewService::CurrentOrNull(), "review");
+    std::vector<std::string> names;
+    for (auto answer : SimulatedReview::kReviewAnswers) names.emplace_back(SimulatedReview::ReviewAnswerName(answer));
+    if (!review.AnswerReview(SimulatedReview::kReviewAnswers[args.Choice(1, names)]))
+        throw ConsoleError("review answer: no review card is waiting for an answer");
 }
 
 [[maybe_unused]] const bool serviceCommandsRegistered = [] {
     Console::RegisterStandardCommand("ads", Ads, kAdsUsage);
     Console::RegisterStandardCommand("remote", Remote, "remote set KEY VALUE");
-    Console::RegisterStandardCommand("consent", Consent, "consent required|not-required");
+    Console::RegisterStandardCommand("consent", Consent,
+                                     "consent required|not-required | consent answer consent|do-not-consent|dismiss");
+    Console::RegisterStandardCommand("review", Review, "review answer submitted|not-now");
     return true;
 }();
 

@@ -165,15 +165,17 @@ void ReadRemote(const Place& place, const json& object, SimulatedRemoteConfig::S
 
 void ReadConsent(const Place& place, const json& object, SimulatedConsent::Settings& out) {
     if (!IsObject(place, object)) return;
-    WarnUnknownKeys(place, object, {"required", "latency-ms"});
+    WarnUnknownKeys(place, object, {"required", "latency-ms", "wait-for-player"});
     ReadBool(place, object, "required", out.required);
+    ReadBool(place, object, "wait-for-player", out.waitForPlayer);
     ReadLatency(place, object, out.latencyMs);
 }
 
 void ReadReview(const Place& place, const json& object, SimulatedReview::Settings& out) {
     if (!IsObject(place, object)) return;
-    WarnUnknownKeys(place, object, {"latency-ms"});
+    WarnUnknownKeys(place, object, {"latency-ms", "wait-for-player"});
     ReadLatency(place, object, out.latencyMs);
+    ReadBool(place, object, "wait-for-player", out.waitForPlayer);
 }
 
 }  // namespace

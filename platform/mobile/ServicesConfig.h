@@ -31,8 +31,9 @@ namespace cd {
 //       "values": { "ADSSwitch": true, "AdFrequencyTime": 20, "UpdateVersionCode": 100 },
 //       "latency-ms": 300, "throttle-fetches": 5, "throttle-window-seconds": 3600
 //     },
-//     "consent": { "required": true, "latency-ms": 100 },
-//     "review": { "latency-ms": 200 }
+//     "consent": { "required": true, "latency-ms": 100,
+//                  "wait-for-player": false },   // a shown form waits for an answer (the player's dialog)
+//     "review": { "latency-ms": 200, "wait-for-player": false }
 //   }
 //
 // Remote values may be booleans, numbers or texts; the game reads them as it needs. A file that is

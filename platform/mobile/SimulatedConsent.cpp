@@ -71,11 +71,43 @@ void SimulatedConsent::LoadForm(LoadCallback done) {
     });
 }
 
-void SimulatedConsent::Consent() {
+const char* SimulatedConsent::FormAnswerName(FormAnswer answer) {
+    switch (answer) {
+        case FormAnswer::Consent: return "consent";
+        case FormAnswer::DoNotConsent: return "do-not-consent";
+        case FormAnswer::Dismiss: return "dismiss";
+    }
+    return "dismiss";
+}
+
+void SimulatedConsent::Apply(FormAnswer answer) {
+    lastAnswer_ = answer;
+    switch (answer) {
+        case FormAnswer::Consent: Log::Info("consent: the player consented"); break;
+        case FormAnswer::DoNotConsent: Log::Info("consent: the player did not consent"); break;
+        case FormAnswer::Dismiss: Log::Info("consent: the player dismissed the form without a choice"); return;
+    }
     if (!requiredHere_) return;
     obtained_ = true;
     status_ = ConsentStatus::Obtained;
-    Log::Info("consent: the player consented");
+}
+
+bool SimulatedConsent::HoldForm(ConsentForm::DismissedCallback dismissed) {
+    if (FormPending()) return false;
+    // A form shown without a callback still waits: the player sees it either way.
+    pendingDismissed_ = dismissed ? std::move(dismissed) : [](std::optional<FormError>) {};
+    return true;
+}
+
+bool SimulatedConsent::AnswerForm(FormAnswer answer) {
+    if (!FormPending()) return false;
+    ConsentForm::DismissedCallback dismissed = std::move(pendingDismissed_);
+    pendingDismissed_ = nullptr;
+    ServiceTimer::After(0.0, [self = shared_from_this(), answer, dismissed = std::move(dismissed)] {
+        self->Apply(answer);
+        dismissed(std::nullopt);
+    });
+    return true;
 }
 
 }  // namespace cd

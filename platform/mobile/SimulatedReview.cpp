@@ -37,11 +37,36 @@ std::shared_ptr<ReviewOperation> SimulatedReview::LaunchReviewFlow(const ReviewI
             operation->Finish(ReviewOperation::ErrorCode::InvalidRequest);
             return;
         }
+        if (self->LaunchPending()) {
+            Log::Info("review: a review card is up already; no other is shown");
+            operation->Finish(ReviewOperation::ErrorCode::NoError);
+            return;
+        }
         ++self->reviewsShown_;
         Log::Info("review: the store review card is shown");
+        if (self->settings_.waitForPlayer) {
+            self->pendingLaunch_ = operation;
+            return;
+        }
         operation->Finish(ReviewOperation::ErrorCode::NoError);
     });
     return operation;
+}
+
+const char* SimulatedReview::ReviewAnswerName(ReviewAnswer answer) {
+    return answer == ReviewAnswer::Submitted ? "submitted" : "not-now";
+}
+
+bool SimulatedReview::AnswerReview(ReviewAnswer answer) {
+    if (!pendingLaunch_) return false;
+    lastAnswer_ = answer;
+    Log::Info(answer == ReviewAnswer::Submitted ? "review: the player submitted a review"
+                                                : "review: the player chose not now");
+    ServiceTimer::After(0.0, [operation = std::move(pendingLaunch_)] {
+        operation->Finish(ReviewOperation::ErrorCode::NoError);
+    });
+    pendingLaunch_ = nullptr;
+    return true;
 }
 
 }  // namespace cd

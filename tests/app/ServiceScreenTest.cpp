@@ -105,6 +105,55 @@ TEST_F(ServiceScreenTest, VisibleBannersAndRecentToastsAreListed) {
     EXPECT_TRUE(screen.toast().empty());
 }
 
+TEST_F(ServiceScreenTest, AWaitingConsentFormOrReviewCardIsADialogThatAnswersIt) {
+    services.consent().SetWaitForPlayer(true);
+    services.review().SetWaitForPlayer(true);
+    Update();
+    EXPECT_FALSE(screen.dialog());
+    EXPECT_FALSE(screen.AnswerDefault()) << "nothing to answer";
+
+    std::shared_ptr<ConsentForm> form;
+    services.consent().Update({}, nullptr);
+    w.Seconds(1.0);
+    services.consent().LoadForm([&](auto loaded, auto) { form = loaded; });
+    auto request = services.review().RequestReviewFlow();
+    w.Seconds(1.0);
+    ASSERT_TRUE(form);
+    ASSERT_TRUE(request->GetResult());
+    int dismissed = 0;
+    form->Show([&](std::optional<FormError>) { ++dismissed; });
+    auto launch = services.review().LaunchReviewFlow(*request->GetResult());
+    w.Seconds(1.0);
+
+    // Both wait: the consent form comes first.
+    Update();
+    ASSERT_TRUE(screen.dialog());
+    EXPECT_EQ(screen.dialog()->title, "SIMULATED CONSENT FORM \xE2\x80\x94 not a real form");
+    EXPECT_EQ(screen.dialog()->choices, (std::vector<std::string>{"Consent", "Do not consent", "Dismiss"}));
+    EXPECT_EQ(screen.dialog()->choices[screen.dialog()->defaultChoice], "Dismiss");
+    EXPECT_FALSE(screen.Answer(3)) << "no such choice";
+    EXPECT_TRUE(screen.AnswerDefault());
+    EXPECT_FALSE(screen.dialog());
+    w.Frames(1);
+    EXPECT_EQ(dismissed, 1);
+    EXPECT_EQ(services.consent().GetConsentStatus(), ConsentSdk::ConsentStatus::Required)
+        << "dismissed without a choice";
+
+    Update();
+    ASSERT_TRUE(screen.dialog());
+    EXPECT_EQ(screen.dialog()->title, "SIMULATED REVIEW PROMPT \xE2\x80\x94 not a real store prompt");
+    EXPECT_EQ(screen.dialog()->choices, (std::vector<std::string>{"Submit review", "Not now"}));
+    EXPECT_EQ(screen.dialog()->choices[screen.dialog()->defaultChoice], "Not now");
+    EXPECT_FALSE(launch->IsDone());
+    EXPECT_TRUE(screen.Answer(0));
+    w.Frames(1);
+    EXPECT_TRUE(launch->IsDone());
+    EXPECT_EQ(launch->Error(), ReviewOperation::ErrorCode::NoError);
+    EXPECT_EQ(services.review().lastAnswer(), SimulatedReview::ReviewAnswer::Submitted);
+    Update();
+    EXPECT_FALSE(screen.dialog());
+}
+
 TEST(ServiceScreenBannerTest, BannersSitWhereTheirPositionSaysWithinTheScreen) {
     const glm::vec2 screen(1280.0f, 720.0f);
     struct Case {

@@ -62,6 +62,31 @@ TEST_F(ServiceCommandsTest, ShowingAndCloseFollowTheAdOnScreen) {
     EXPECT_EQ(console.lastLine(), "ads showing = none");
 }
 
+TEST_F(ServiceCommandsTest, AnswerTheWaitingConsentFormAndReviewCard) {
+    EXPECT_THAT(console.RunLine("consent answer consent").error, HasSubstr("no consent form is waiting"));
+    EXPECT_THAT(console.RunLine("review answer not-now").error, HasSubstr("no review card is waiting"));
+    services.consent().SetWaitForPlayer(true);
+    services.review().SetWaitForPlayer(true);
+    std::shared_ptr<ConsentForm> form;
+    services.consent().Update({}, nullptr);
+    w.Seconds(1.0);
+    services.consent().LoadForm([&](auto loaded, auto) { form = loaded; });
+    auto request = services.review().RequestReviewFlow();
+    w.Seconds(1.0);
+    ASSERT_TRUE(form);
+    ASSERT_TRUE(request->GetResult());
+    form->Show(nullptr);
+    auto launch = services.review().LaunchReviewFlow(*request->GetResult());
+    w.Seconds(1.0);
+    Run("consent answer do-not-consent");
+    Run("review answer submitted");
+    w.Frames(1);
+    EXPECT_EQ(services.consent().lastAnswer(), SimulatedConsent::FormAnswer::DoNotConsent);
+    EXPECT_EQ(services.consent().GetConsentStatus(), ConsentSdk::ConsentStatus::Obtained);
+    EXPECT_TRUE(launch->IsDone());
+    EXPECT_EQ(services.review().lastAnswer(), SimulatedReview::ReviewAnswer::Submitted);
+}
+
 struct BadLine {
     const char* line;
     const char* message;
@@ -85,7 +110,10 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"ads close now", "expected one of skip"}, BadLine{"ads", "at least 1"},
                       BadLine{"remote put Key 1", "expected one of set"},
                       BadLine{"remote set Key", "takes 3"},
-                      BadLine{"consent maybe", "expected one of required, not-required"}));
+                      BadLine{"consent maybe", "expected one of required, not-required"},
+                      BadLine{"consent answer maybe", "expected one of consent, do-not-consent, dismiss"},
+                      BadLine{"consent required now", "takes 1"},
+                      BadLine{"review answer later", "expected one of submitted, not-now"}));
 
 TEST(ServiceCommandsWithoutServices, SayTheServiceIsNotRunning) {
     test::TestWorld w;
@@ -94,6 +122,7 @@ TEST(ServiceCommandsWithoutServices, SayTheServiceIsNotRunning) {
     EXPECT_THAT(console.RunLine("ads fill interstitial 1").error, HasSubstr("no simulated ads service"));
     EXPECT_THAT(console.RunLine("remote set Key 1").error, HasSubstr("no simulated remote service"));
     EXPECT_THAT(console.RunLine("consent required").error, HasSubstr("no simulated consent service"));
+    EXPECT_THAT(console.RunLine("review answer submitted").error, HasSubstr("no simulated review service"));
 }
 
 }  // namespace

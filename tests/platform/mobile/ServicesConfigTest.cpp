@@ -28,8 +28,8 @@ TEST(ServicesConfig, ReadsEveryService) {
                  "medium-banner": { "fill": 0 } },
         "remote": { "values": { "ADSSwitch": false, "AdFrequencyTime": 20, "Name": "x" }, "latency-ms": 10,
                     "throttle-fetches": 2, "throttle-window-seconds": 60 },
-        "consent": { "required": false, "latency-ms": 5 },
-        "review": { "latency-ms": 7 }
+        "consent": { "required": false, "latency-ms": 5, "wait-for-player": true },
+        "review": { "latency-ms": 7, "wait-for-player": true }
     })",
                                               "services.json");
     EXPECT_THAT(Messages(*w.log), ::testing::IsEmpty());
@@ -56,6 +56,8 @@ TEST(ServicesConfig, ReadsEveryService) {
     EXPECT_FALSE(config.consent.required);
     EXPECT_EQ(config.consent.latencyMs, 5);
     EXPECT_EQ(config.review.latencyMs, 7);
+    EXPECT_TRUE(config.consent.waitForPlayer);
+    EXPECT_TRUE(config.review.waitForPlayer);
 }
 
 TEST(ServicesConfig, BadValuesAreNamedAndKeepTheirDefaults) {

@@ -100,6 +100,48 @@ TEST_F(SimulatedConsentTest, AShownFormIsAnsweredOnceAndConsentStays) {
     EXPECT_EQ(consent->GetConsentStatus(), Status::Required) << "a new geography starts without consent";
 }
 
+TEST_F(SimulatedConsentTest, WaitingForThePlayerTheFormStaysUntilAnswered) {
+    using Answer = SimulatedConsent::FormAnswer;
+    consent->SetWaitForPlayer(true);
+    EXPECT_FALSE(consent->AnswerForm(Answer::Consent)) << "no form is up";
+    struct Case {
+        Answer answer;
+        Status status;
+    };
+    // A dismissed form leaves consent required; the game then shows a new one, as here.
+    for (const Case& c : {Case{Answer::Dismiss, Status::Required}, Case{Answer::DoNotConsent, Status::Obtained},
+                          Case{Answer::Consent, Status::Obtained}}) {
+        SCOPED_TRACE(SimulatedConsent::FormAnswerName(c.answer));
+        consent->SetRequired(true);
+        Update();
+        auto form = LoadForm();
+        ASSERT_TRUE(form);
+        std::vector<std::optional<FormError>> dismissals;
+        form->Show([&](std::optional<FormError> error) { dismissals.push_back(error); });
+        w.Seconds(30.0);
+        EXPECT_TRUE(dismissals.empty()) << "the form waits for the player";
+        ASSERT_TRUE(consent->FormPending());
+        EXPECT_EQ(consent->GetConsentStatus(), Status::Required);
+
+        std::optional<FormError> second;
+        LoadForm()->Show([&](std::optional<FormError> error) { second = error; });
+        w.Frames(1);
+        ASSERT_TRUE(second) << "one form on screen at a time";
+        EXPECT_EQ(second->code, FormError::Code::InvalidOperation);
+        EXPECT_TRUE(consent->FormPending());
+
+        EXPECT_TRUE(consent->AnswerForm(c.answer));
+        EXPECT_FALSE(consent->FormPending());
+        EXPECT_TRUE(dismissals.empty()) << "the answer arrives at a frame, never inside the call";
+        EXPECT_FALSE(consent->AnswerForm(c.answer)) << "answered once";
+        w.Frames(1);
+        ASSERT_EQ(dismissals.size(), 1u);
+        EXPECT_FALSE(dismissals[0]);
+        EXPECT_EQ(consent->GetConsentStatus(), c.status);
+        EXPECT_EQ(consent->lastAnswer(), c.answer);
+    }
+}
+
 TEST_F(SimulatedConsentTest, OfflineOrWithoutAFormItFailsWithAnError) {
     consent->SetRequired(false);
     Update();

@@ -77,5 +77,41 @@ TEST_F(SimulatedReviewTest, ATicketLaunchesOnce) {
     EXPECT_EQ(service->reviewsShown(), 1);
 }
 
+TEST_F(SimulatedReviewTest, WaitingForThePlayerTheLaunchCompletesOnlyOnceAnswered) {
+    using Answer = SimulatedReview::ReviewAnswer;
+    service->SetWaitForPlayer(true);
+    EXPECT_FALSE(service->AnswerReview(Answer::NotNow)) << "no card is up";
+    int shown = 0;
+    for (const Answer answer : SimulatedReview::kReviewAnswers) {
+        SCOPED_TRACE(SimulatedReview::ReviewAnswerName(answer));
+        auto& reviewer = GameObject::Create("Review").AddComponent<Reviewer>();
+        reviewer.service = service;
+        reviewer.StartCoroutine(reviewer.AskForReview());
+        w.Seconds(30.0);
+        EXPECT_EQ(reviewer.requestError, Code::NoError);
+        EXPECT_FALSE(reviewer.launchError) << "the card waits for the player";
+        ASSERT_TRUE(service->LaunchPending());
+        EXPECT_EQ(service->reviewsShown(), ++shown);
+
+        // Another launch meanwhile completes without a second card.
+        auto request = service->RequestReviewFlow();
+        w.Seconds(1.0);
+        auto other = service->LaunchReviewFlow(*request->GetResult());
+        w.Seconds(1.0);
+        EXPECT_EQ(other->Error(), Code::NoError);
+        EXPECT_EQ(service->reviewsShown(), shown);
+        EXPECT_TRUE(service->LaunchPending());
+
+        EXPECT_TRUE(service->AnswerReview(answer));
+        EXPECT_FALSE(service->LaunchPending());
+        EXPECT_FALSE(service->AnswerReview(answer)) << "answered once";
+        EXPECT_FALSE(reviewer.launchError) << "the answer arrives at a frame, never inside the call";
+        w.Seconds(0.1);
+        // Either answer completes the flow without an error: the game is never told.
+        EXPECT_EQ(reviewer.launchError, Code::NoError);
+        EXPECT_EQ(service->lastAnswer(), answer);
+    }
+}
+
 }  // namespace
 }  // namespace cd
