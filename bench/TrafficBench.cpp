@@ -43,18 +43,12 @@
 #include "platform/runtime/World.h"
 
 #include "support/AllocationCounter.h"
+#include "support/BulletAllocationCounter.h"
 
 namespace {
 
 using bench::allocations;
-std::atomic<long long> bulletAllocations{0};
-
-void* CountedBulletAlloc(size_t size) {
-    bulletAllocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size);
-}
-void BulletFree(void* memory) { std::free(memory); }
-[[maybe_unused]] const bool hooked = (btAlignedAllocSetCustom(CountedBulletAlloc, BulletFree), true);
+using bench::bulletAllocations;
 
 constexpr float kDt = 0.02f;
 constexpr int kWarmUpSteps = 100;
