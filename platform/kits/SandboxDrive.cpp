@@ -295,12 +295,16 @@ void SandboxDrive::Drive(GameObject& vehicle) {
 
 void SandboxDrive::ShowPrompt() {
     if (!prompt) return;
-    std::string text;
-    if (driven_)
-        text = "F: get out of the " + driven_->name();
-    else if (GameObject* vehicle = Nearest())
-        text = "F: get in the " + vehicle->name();
-    if (prompt->text != text) prompt->text = text;
+    // The text is only built again when what it speaks of changes.
+    GameObject* about = driven_ ? driven_.get() : Nearest();
+    const bool inside = static_cast<bool>(driven_);
+    if (about == promptAbout_.get() && inside == promptInside_) return;
+    promptAbout_ = about ? Ref<GameObject>(*about) : Ref<GameObject>();
+    promptInside_ = inside;
+    if (!about)
+        prompt->text.clear();
+    else
+        prompt->text = (inside ? "F: get out of the " : "F: get in the ") + about->name();
 }
 
 }  // namespace cd

@@ -57,6 +57,8 @@ private:
     void UseCamera(GameObject* rig);
 
     Ref<GameObject> driven_;
+    Ref<GameObject> promptAbout_;  // what the prompt names
+    bool promptInside_ = false;
 };
 
 }  // namespace cd
