@@ -20,8 +20,9 @@ namespace cd {
 // How a surface looks: named colour, float, vector and texture properties and keywords, as the
 // engine's materials hold them. The renderer reads "_Color" (tint), "_MainTex" (with its offset and
 // scale) and "_EmissionColor" while the "_EMISSION" keyword is on; a tint alpha below 1 draws the
-// surface see-through. Every other property ("_PearlescentColor",
-// "_DecalColor", "_Decal", ...) is kept for the game and its own shaders.
+// surface see-through. It also draws car paint where set: "_PearlescentColor", "_Decal",
+// "_DecalColor" and "_DecalUVScale" (see MaterialDrawParams). Every other property is kept for
+// the game.
 //
 // Materials are shared: renderers that name the same material draw with the same one, and a
 // change to it shows on all of them (MeshRenderer::material() makes a renderer its own copy).
@@ -39,6 +40,10 @@ class Material {
     static constexpr const char* kMainTex = "_MainTex";
     static constexpr const char* kEmissionColor = "_EmissionColor";
     static constexpr const char* kEmissionKeyword = "_EMISSION";
+    static constexpr const char* kPearlescentColor = "_PearlescentColor";
+    static constexpr const char* kDecal = "_Decal";
+    static constexpr const char* kDecalColor = "_DecalColor";
+    static constexpr const char* kDecalUVScale = "_DecalUVScale";
 
     Material();
     explicit Material(std::string name);

@@ -8,6 +8,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/Material.h"
+#include "platform/render/MaterialDrawParams.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/gl/GlShaderSources.h"
@@ -29,9 +30,6 @@ void SetVec3(GLint location, const glm::vec3& v) {
 }
 void SetMat4(GLint location, const glm::mat4& m) {
     glUniformMatrix4fv(location, 1, GL_FALSE, glm::value_ptr(m));
-}
-glm::vec4 ToVec4(const Color& c) {
-    return {c.r, c.g, c.b, c.a};
 }
 
 float ShadowKind(ShadowQuality quality) {
@@ -60,7 +58,9 @@ GlRenderBackend::GlRenderBackend() {
                     l.Uniform("uShadowMap"),    l.Uniform("uColor"),         l.Uniform("uEmission"),
                     l.Uniform("uUnlit"),        l.Uniform("uSunDirection"),  l.Uniform("uSunColor"),
                     l.Uniform("uAmbientSky"),   l.Uniform("uAmbientGround"), l.Uniform("uEye"),
-                    l.Uniform("uFogColor"),     l.Uniform("uFog"),           l.Uniform("uShadow")};
+                    l.Uniform("uFogColor"),     l.Uniform("uFog"),           l.Uniform("uShadow"),
+                    l.Uniform("uDecal"),        l.Uniform("uDecalUvTransform"), l.Uniform("uPearlescent"),
+                    l.Uniform("uDecalColor"),   l.Uniform("uPaint")};
     const GlProgram& s = *sky_;
     skyUniforms_ = {s.Uniform("uInverseViewProjection"), s.Uniform("uSkyColor"),
                     s.Uniform("uHorizonColor"),          s.Uniform("uGroundColor"),
@@ -74,6 +74,7 @@ GlRenderBackend::GlRenderBackend() {
     lit_->Use();
     glUniform1i(litUniforms_.mainTex, 0);
     glUniform1i(litUniforms_.shadowMap, 1);
+    glUniform1i(litUniforms_.decal, 2);
     glUseProgram(0);
 
     glGenVertexArrays(1, &emptyVao_);
@@ -254,24 +255,41 @@ void GlRenderBackend::DrawMeshes(const RenderFrame& frame, const CameraPass& pas
     const float texel = frame.shadow.mapSize > 0 ? 1.0f / static_cast<float>(frame.shadow.mapSize) : 0.0f;
     GLuint boundVao = 0, boundTexture = 0;
     float boundShadow = -1.0f;
+    // Most materials are not car paint: the paint switches are only sent when they change.
+    glm::vec2 boundPaint(-1.0f);
     for (uint32_t i = range.first; i < range.first + range.count; ++i) {
         const MeshDraw& draw = draws[i];
         const GlMeshCache::Entry& mesh = meshes_.Get(*draw.mesh, frameNumber_);
-        const Material* material = draw.material;
-        const GLuint texture = textures_->Get(material ? material->mainTexture.get() : nullptr, frameNumber_);
-        const glm::vec4 color = material ? ToVec4(material->color) : glm::vec4(1.0f);
-        const Color emission = material ? material->emission() : Color::black();
+        const MaterialDrawParams p = MaterialDrawParams::Of(draw.material);
+        const GLuint texture = textures_->Get(p.mainTexture, frameNumber_);
         SetMat4(u.model, draw.model);
         const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(draw.model));
         glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-        glUniform4f(u.color, color.x, color.y, color.z, color.w);
-        SetColor3(u.emission, emission);
-        glUniform1f(u.unlit, material && material->shader == MaterialShader::Unlit ? 1.0f : 0.0f);
-        if (material)
-            glUniform4f(u.uvTransform, material->mainTextureScale.x, material->mainTextureScale.y,
-                        material->mainTextureOffset.x, material->mainTextureOffset.y);
-        else
-            glUniform4f(u.uvTransform, 1.0f, 1.0f, 0.0f, 0.0f);
+        glUniform4f(u.color, p.color.x, p.color.y, p.color.z, p.color.w);
+        SetColor3(u.emission, p.emission);
+        glUniform1f(u.unlit, p.unlit ? 1.0f : 0.0f);
+        glUniform4f(u.uvTransform, p.uvTransform.x, p.uvTransform.y, p.uvTransform.z, p.uvTransform.w);
+        glm::vec2 paint(p.pearlescent ? 1.0f : 0.0f, 0.0f);
+        if (p.pearlescent)
+            glUniform4f(u.pearlescent, p.pearlescentColor.x, p.pearlescentColor.y, p.pearlescentColor.z,
+                        p.pearlescentColor.w);
+        if (p.decal) {
+            // On its own unit before the lookup: a first upload binds the texture it loads, and
+            // must not take the body texture's place.
+            glActiveTexture(GL_TEXTURE2);
+            bool seeThrough = false;
+            const GLuint decal = textures_->Get(p.decal, frameNumber_, seeThrough);
+            glBindTexture(GL_TEXTURE_2D, decal);
+            glActiveTexture(GL_TEXTURE0);
+            paint.y = seeThrough ? 1.0f : 2.0f;
+            glUniform4f(u.decalUvTransform, p.decalUvTransform.x, p.decalUvTransform.y, p.decalUvTransform.z,
+                        p.decalUvTransform.w);
+            glUniform4f(u.decalColor, p.decalColor.r, p.decalColor.g, p.decalColor.b, p.decalColor.a);
+        }
+        if (paint != boundPaint) {
+            glUniform2f(u.paint, paint.x, paint.y);
+            boundPaint = paint;
+        }
         const float shadow = draw.receiveShadows ? shadowKind : 0.0f;
         if (shadow != boundShadow) {
             glUniform3f(u.shadow, shadow, frame.shadow.strength, texel);

@@ -30,7 +30,8 @@ class GlRenderBackend : public RenderBackend {
   private:
     struct LitUniforms {
         GLint model, normalMatrix, viewProjection, shadowMatrix, uvTransform, mainTex, shadowMap, color,
-            emission, unlit, sunDirection, sunColor, ambientSky, ambientGround, eye, fogColor, fog, shadow;
+            emission, unlit, sunDirection, sunColor, ambientSky, ambientGround, eye, fogColor, fog, shadow,
+            decal, decalUvTransform, pearlescent, decalColor, paint;
     };
     struct SkyUniforms {
         GLint inverseViewProjection, skyColor, horizonColor, groundColor, sunDirection, sunColor;

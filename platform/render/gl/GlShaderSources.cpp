@@ -18,15 +18,18 @@ uniform mat3 uNormalMatrix;
 uniform mat4 uViewProjection;
 uniform mat4 uShadowMatrix;
 uniform vec4 uUvTransform;
+uniform vec4 uDecalUvTransform;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
+out vec2 vDecalUv;
 out vec4 vShadow;
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
     vNormal = uNormalMatrix * aNormal;
     vUv = aUv * uUvTransform.xy + uUvTransform.zw;
+    vDecalUv = aUv * uDecalUvTransform.xy + uDecalUvTransform.zw;
     vShadow = uShadowMatrix * world;
     gl_Position = uViewProjection * world;
 }
@@ -36,11 +39,16 @@ const char* const GlShaderSources::kLitFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
+in vec2 vDecalUv;
 in vec4 vShadow;
 out vec4 fragColor;
 uniform sampler2D uMainTex;
 uniform sampler2DShadow uShadowMap;
+uniform sampler2D uDecal;
 uniform vec4 uColor;
+uniform vec4 uPearlescent;  // colour, strength
+uniform vec4 uDecalColor;   // colour, strength
+uniform vec2 uPaint;        // pearlescent on; decal 0 none, 1 by its alpha, 2 by its brightness
 uniform vec3 uEmission;
 uniform float uUnlit;
 uniform vec3 uSunDirection;
@@ -71,13 +79,23 @@ float Lit(vec3 n) {
 
 void main() {
     vec4 albedo = uColor * texture(uMainTex, vUv);
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    vec3 toEye = normalize(uEye - vWorld);
+    // Car paint, skipped by ordinary materials: the pearl shows where the body turns from the eye.
+    if (uPaint.x > 0.5) {
+        float edge = 1.0 - max(dot(n, toEye), 0.0);
+        albedo.rgb = mix(albedo.rgb, uPearlescent.rgb, edge * edge * uPearlescent.a);
+    }
+    if (uPaint.y > 0.5) {
+        vec4 decal = texture(uDecal, vDecalUv);
+        float cover = uPaint.y < 1.5 ? decal.a : dot(decal.rgb, vec3(0.299, 0.587, 0.114));
+        albedo.rgb = mix(albedo.rgb, uDecalColor.rgb, cover * uDecalColor.a);
+    }
     vec3 color = albedo.rgb;
     if (uUnlit < 0.5) {
-        vec3 n = normalize(vNormal);
-        if (!gl_FrontFacing) n = -n;
         float diffuse = max(dot(n, uSunDirection), 0.0);
         vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-        vec3 toEye = normalize(uEye - vWorld);
         vec3 halfway = normalize(toEye + uSunDirection);
         float shine = diffuse > 0.0 ? pow(max(dot(n, halfway), 0.0), 32.0) * 0.2 : 0.0;
         float lit = diffuse > 0.0 ? Lit(n) : 1.0;

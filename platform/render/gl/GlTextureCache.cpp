@@ -1,6 +1,7 @@
 #include "platform/render/gl/GlTextureCache.h"
 
 #include <string>
+#include <vector>
 
 #include "platform/render/Texture.h"
 #include "platform/runtime/Log.h"
@@ -23,6 +24,12 @@ GlTextureCache::~GlTextureCache() {
 }
 
 GLuint GlTextureCache::Get(Texture* texture, uint64_t frame) {
+    bool seeThrough = false;
+    return Get(texture, frame, seeThrough);
+}
+
+GLuint GlTextureCache::Get(Texture* texture, uint64_t frame, bool& seeThrough) {
+    seeThrough = false;
     if (!texture) return white_;
     Entry& entry = entries_[texture->id()];
     entry.lastUsed = frame;
@@ -36,6 +43,7 @@ GLuint GlTextureCache::Get(Texture* texture, uint64_t frame) {
         }
     }
     if (!entry.texture || entry.version != texture->version()) Upload(*texture, entry);
+    seeThrough = entry.seeThrough;
     return entry.texture;
 }
 
@@ -56,6 +64,13 @@ void GlTextureCache::Upload(const Texture& texture, Entry& entry) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     }
     entry.version = texture.version();
+    entry.seeThrough = false;
+    const std::vector<uint8_t>& rgba = texture.pixels();
+    for (size_t i = 3; i < rgba.size(); i += 4)
+        if (rgba[i] < 255) {
+            entry.seeThrough = true;
+            break;
+        }
 }
 
 void GlTextureCache::Sweep(uint64_t frame, uint64_t frames) {

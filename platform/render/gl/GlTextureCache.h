@@ -20,6 +20,8 @@ class GlTextureCache {
 
     // The GL texture to bind for `texture` (white for none).
     GLuint Get(Texture* texture, uint64_t frame);
+    // The same; `seeThrough` tells whether any texel of it is less than fully opaque.
+    GLuint Get(Texture* texture, uint64_t frame, bool& seeThrough);
     GLuint white() const { return white_; }
     void Sweep(uint64_t frame, uint64_t frames);
 
@@ -29,6 +31,7 @@ class GlTextureCache {
         uint32_t version = 0;
         uint64_t lastUsed = 0;
         bool failed = false;
+        bool seeThrough = false;
     };
     void Upload(const Texture& texture, Entry& entry);
 
