@@ -1,4 +1,4 @@
-#include "BuildSettings.h"
+#include "app/BuildSettings.h"
 
 #include <filesystem>
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "AppOptions.h"
+#include "app/AppOptions.h"
 
 // The flags of the `citydrive` executable.
 class CommandLine {

@@ -1,4 +1,4 @@
-#include "DesktopPlayer.h"
+#include "app/DesktopPlayer.h"
 
 #include <SDL2/SDL.h>
 #include <backends/imgui_impl_opengl3.h>
@@ -16,24 +16,24 @@
 #include <thread>
 #include <vector>
 
-#include "GameSession.h"
-#include "HeadlessRunner.h"
-#include "ServiceScreen.h"
-#include "ServiceScreenOverlay.h"
-#include "UiInputRouter.h"
+#include "app/GameSession.h"
+#include "app/HeadlessRunner.h"
+#include "app/ServiceScreen.h"
+#include "app/ServiceScreenOverlay.h"
+#include "app/UiInputRouter.h"
 #include "platform/audio/AudioSystem.h"
-#include "platform/audio/SdlAudioOutput.h"
-#include "platform/console/ConsoleWindow.h"
+#include "platform/backend/sdl/SdlAudioOutput.h"
+#include "platform/backend/sdl/ConsoleWindow.h"
 #include "platform/device/AppPauseTracker.h"
 #include "platform/device/DataFolder.h"
 #include "platform/device/Device.h"
 #include "platform/device/FrameLimiter.h"
-#include "platform/device/SdlWindow.h"
+#include "platform/backend/sdl/SdlWindow.h"
 #include "platform/input/InputActions.h"
 #include "platform/input/InputBindings.h"
 #include "platform/input/InputSystem.h"
-#include "platform/input/SdlInputBridge.h"
-#include "platform/input/SdlUiEvents.h"
+#include "platform/backend/sdl/SdlInputBridge.h"
+#include "platform/backend/sdl/SdlUiEvents.h"
 #include "platform/mobile/ServicesConfig.h"
 #include "platform/mobile/SimulatedServices.h"
 #include "platform/render/PngWriter.h"

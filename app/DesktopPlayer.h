@@ -3,7 +3,7 @@
 #include <iosfwd>
 #include <string>
 
-#include "AppOptions.h"
+#include "app/AppOptions.h"
 
 // The game in a window: SDL2 with an OpenGL 3.3 core context, the real clock driving the world,
 // the scene drawn by the renderer in the frame's render phase, keyboard, mouse and gamepads

@@ -1,10 +1,10 @@
-#include "GameSession.h"
+#include "app/GameSession.h"
 
 #include <ostream>
 #include <stdexcept>
 #include <system_error>
 
-#include "BuildSettings.h"
+#include "app/BuildSettings.h"
 #include "platform/console/Console.h"
 #include "platform/device/DataFolder.h"
 #include "platform/mobile/AnalyticsServices.h"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "AppOptions.h"
+#include "app/AppOptions.h"
 
 namespace cd {
 class AnalyticsServices;

@@ -1,10 +1,10 @@
-#include "HeadlessRunner.h"
+#include "app/HeadlessRunner.h"
 
 #include <memory>
 #include <ostream>
 
-#include "DemoTour.h"
-#include "GameSession.h"
+#include "app/dev/DemoTour.h"
+#include "app/GameSession.h"
 #include "platform/console/Console.h"
 #include "platform/device/DataFolder.h"
 #include "platform/runtime/Log.h"

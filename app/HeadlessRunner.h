@@ -2,7 +2,7 @@
 
 #include <iosfwd>
 
-#include "AppOptions.h"
+#include "app/AppOptions.h"
 
 // A run without a window: a world on the virtual clock, the settings store in the data folder,
 // and the console driving it from a script or the built-in demo tour.

@@ -1,4 +1,4 @@
-#include "ServiceScreen.h"
+#include "app/ServiceScreen.h"
 
 #include <algorithm>
 #include <cmath>

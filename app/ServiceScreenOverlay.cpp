@@ -1,4 +1,4 @@
-#include "ServiceScreenOverlay.h"
+#include "app/ServiceScreenOverlay.h"
 
 #include <fmt/format.h>
 #include <imgui.h>
@@ -8,7 +8,7 @@
 #include <cmath>
 #include <optional>
 
-#include "ServiceScreen.h"
+#include "app/ServiceScreen.h"
 
 namespace {
 

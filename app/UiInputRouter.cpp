@@ -1,8 +1,8 @@
-#include "UiInputRouter.h"
+#include "app/UiInputRouter.h"
 
 #include <algorithm>
 
-#include "platform/kits/TouchInput.h"
+#include "platform/kits/hud/TouchInput.h"
 #include "platform/runtime/World.h"
 #include "platform/ui/EventSystem.h"
 

@@ -3,7 +3,7 @@
 #include <glm/glm.hpp>
 #include <vector>
 
-#include "platform/input/SdlUiEvents.h"
+#include "platform/backend/sdl/SdlUiEvents.h"
 
 namespace cd {
 class World;

@@ -2,9 +2,9 @@
 #include <string>
 #include <vector>
 
-#include "CommandLine.h"
-#include "DesktopPlayer.h"
-#include "HeadlessRunner.h"
+#include "app/CommandLine.h"
+#include "app/DesktopPlayer.h"
+#include "app/HeadlessRunner.h"
 
 int main(int argc, char** argv) {
     AppOptions options;

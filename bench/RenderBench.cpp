@@ -13,8 +13,8 @@
 #include <string>
 
 #include "platform/device/Device.h"
-#include "platform/device/SdlWindow.h"
-#include "platform/render/Camera.h"
+#include "platform/backend/sdl/SdlWindow.h"
+#include "platform/runtime/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshFilter.h"

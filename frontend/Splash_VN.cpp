@@ -5,7 +5,7 @@
 #include "core/PrefsManager.h"
 #include "frontend/SoundManagerVN.h"
 #include "platform/device/Device.h"
-#include "platform/kits/SceneLoader.h"
+#include "platform/kits/hud/SceneLoader.h"
 #include "platform/mobile/AnalyticsSdk.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/TypeBuilder.h"

@@ -1,11 +1,10 @@
 #include "platform/input/InputSource.h"
 
-#include <SDL2/SDL_gamecontroller.h>
-#include <SDL2/SDL_keyboard.h>
-
 #include <algorithm>
 #include <array>
 #include <cctype>
+
+#include "platform/input/KeyNames.h"
 
 namespace cd {
 
@@ -18,31 +17,32 @@ std::string Lower(std::string_view text) {
     return lower;
 }
 
-// The pad's names as the bindings file writes them; SDL's own names are the same in lower case.
-constexpr std::array<std::pair<const char*, SDL_GameControllerButton>, 15> kPadButtons = {{
-    {"A", SDL_CONTROLLER_BUTTON_A},
-    {"B", SDL_CONTROLLER_BUTTON_B},
-    {"X", SDL_CONTROLLER_BUTTON_X},
-    {"Y", SDL_CONTROLLER_BUTTON_Y},
-    {"Back", SDL_CONTROLLER_BUTTON_BACK},
-    {"Guide", SDL_CONTROLLER_BUTTON_GUIDE},
-    {"Start", SDL_CONTROLLER_BUTTON_START},
-    {"LeftStick", SDL_CONTROLLER_BUTTON_LEFTSTICK},
-    {"RightStick", SDL_CONTROLLER_BUTTON_RIGHTSTICK},
-    {"LeftShoulder", SDL_CONTROLLER_BUTTON_LEFTSHOULDER},
-    {"RightShoulder", SDL_CONTROLLER_BUTTON_RIGHTSHOULDER},
-    {"DpUp", SDL_CONTROLLER_BUTTON_DPAD_UP},
-    {"DpDown", SDL_CONTROLLER_BUTTON_DPAD_DOWN},
-    {"DpLeft", SDL_CONTROLLER_BUTTON_DPAD_LEFT},
-    {"DpRight", SDL_CONTROLLER_BUTTON_DPAD_RIGHT},
+// The pad's names as the bindings file writes them, numbered as the desktop backend numbers the
+// controls (its own names are the same in lower case; the backend checks the numbers at compile time).
+constexpr std::array<std::pair<const char*, int>, 15> kPadButtons = {{
+    {"A", 0},
+    {"B", 1},
+    {"X", 2},
+    {"Y", 3},
+    {"Back", 4},
+    {"Guide", 5},
+    {"Start", 6},
+    {"LeftStick", 7},
+    {"RightStick", 8},
+    {"LeftShoulder", 9},
+    {"RightShoulder", 10},
+    {"DpUp", 11},
+    {"DpDown", 12},
+    {"DpLeft", 13},
+    {"DpRight", 14},
 }};
-constexpr std::array<std::pair<const char*, SDL_GameControllerAxis>, 6> kPadAxes = {{
-    {"LeftX", SDL_CONTROLLER_AXIS_LEFTX},
-    {"LeftY", SDL_CONTROLLER_AXIS_LEFTY},
-    {"RightX", SDL_CONTROLLER_AXIS_RIGHTX},
-    {"RightY", SDL_CONTROLLER_AXIS_RIGHTY},
-    {"LeftTrigger", SDL_CONTROLLER_AXIS_TRIGGERLEFT},
-    {"RightTrigger", SDL_CONTROLLER_AXIS_TRIGGERRIGHT},
+constexpr std::array<std::pair<const char*, int>, 6> kPadAxes = {{
+    {"LeftX", 0},
+    {"LeftY", 1},
+    {"RightX", 2},
+    {"RightY", 3},
+    {"LeftTrigger", 4},
+    {"RightTrigger", 5},
 }};
 constexpr std::array<std::pair<const char*, int>, 5> kMouseButtons = {{
     {"Left", InputSource::kMouseLeft},
@@ -88,23 +88,23 @@ std::optional<InputSource> InputSource::Parse(std::string_view name) {
     }
     if (auto rest = AfterPrefix(name, "Pad ")) {
         if (auto button = FindByName(kPadButtons, *rest))
-            return InputSource{Kind::PadButton, static_cast<int>(*button)};
+            return InputSource{Kind::PadButton, *button};
         if (auto axis = FindByName(kPadAxes, *rest))
-            return InputSource{Kind::PadAxis, static_cast<int>(*axis)};
+            return InputSource{Kind::PadAxis, *axis};
         return std::nullopt;
     }
     if (name.empty()) return std::nullopt;
-    const SDL_Scancode code = SDL_GetScancodeFromName(std::string(name).c_str());
-    if (code == SDL_SCANCODE_UNKNOWN) return std::nullopt;
-    return InputSource{Kind::Key, static_cast<int>(code)};
+    const auto code = KeyCodeFromName(name);
+    if (!code) return std::nullopt;
+    return InputSource{Kind::Key, *code};
 }
 
 std::string InputSource::Name() const {
     const char* found = nullptr;
     switch (kind) {
         case Kind::Key: {
-            const char* key = SDL_GetScancodeName(static_cast<SDL_Scancode>(code));
-            return key && *key ? key : "Key " + std::to_string(code);
+            const std::string key = KeyCodeName(code);
+            return !key.empty() ? key : "Key " + std::to_string(code);
         }
         case Kind::MouseButton:
             found = FindName(kMouseButtons, code);
@@ -113,10 +113,10 @@ std::string InputSource::Name() const {
             found = FindName(kMouseAxes, code);
             return found ? std::string("Mouse ") + found : "Mouse Axis " + std::to_string(code);
         case Kind::PadButton:
-            found = FindName(kPadButtons, static_cast<SDL_GameControllerButton>(code));
+            found = FindName(kPadButtons, code);
             return found ? std::string("Pad ") + found : "Pad Button " + std::to_string(code);
         case Kind::PadAxis:
-            found = FindName(kPadAxes, static_cast<SDL_GameControllerAxis>(code));
+            found = FindName(kPadAxes, code);
             return found ? std::string("Pad ") + found : "Pad Axis " + std::to_string(code);
     }
     return "?";

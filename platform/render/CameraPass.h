@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <glm/glm.hpp>
 
-#include "platform/render/CameraClearFlags.h"
+#include "platform/runtime/CameraClearFlags.h"
 #include "platform/runtime/Color.h"
 
 namespace cd {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/render/Camera.h"
+#include "platform/runtime/Camera.h"
 #include "platform/runtime/Behaviour.h"
 #include "platform/runtime/Ref.h"
 #include "platform/ui/RenderMode.h"

@@ -6,7 +6,7 @@
 #include <glm/gtx/matrix_transform_2d.hpp>
 #include <limits>
 
-#include "platform/render/Camera.h"
+#include "platform/runtime/Camera.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/World.h"
 #include "platform/ui/Canvas.h"

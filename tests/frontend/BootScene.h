@@ -9,7 +9,7 @@
 #include "platform/audio/AudioRecorder.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/device/Device.h"
-#include "platform/kits/SceneLoader.h"
+#include "platform/kits/hud/SceneLoader.h"
 #include "platform/mobile/SimulatedServices.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/SceneFile.h"

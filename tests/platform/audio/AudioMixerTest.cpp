@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/audio/AudioMixer.h"
-#include "platform/audio/SdlAudioOutput.h"
+#include "platform/backend/sdl/SdlAudioOutput.h"
 
 namespace cd {
 namespace {

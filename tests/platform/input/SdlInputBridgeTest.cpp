@@ -4,7 +4,7 @@
 #include "platform/input/Input.h"
 #include "platform/input/InputActions.h"
 #include "platform/input/InputSystem.h"
-#include "platform/input/SdlInputBridge.h"
+#include "platform/backend/sdl/SdlInputBridge.h"
 #include "support/TestWorld.h"
 
 namespace cd {

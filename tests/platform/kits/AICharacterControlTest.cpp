@@ -1,11 +1,11 @@
-#include "platform/kits/AICharacterControl.h"
+#include "platform/kits/walker/AICharacterControl.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
 
-#include "platform/kits/ThirdPersonController.h"
+#include "platform/kits/walker/ThirdPersonController.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/runtime/GameObject.h"

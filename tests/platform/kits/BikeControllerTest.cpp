@@ -1,4 +1,4 @@
-#include "platform/kits/BikeController.h"
+#include "platform/kits/vehicles/BikeController.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <set>
 
-#include "platform/kits/BikeCamera.h"
-#include "platform/kits/BikeSettings.h"
-#include "platform/kits/CarWheel.h"
+#include "platform/kits/vehicles/BikeCamera.h"
+#include "platform/kits/vehicles/BikeSettings.h"
+#include "platform/kits/vehicles/CarWheel.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/SceneFile.h"

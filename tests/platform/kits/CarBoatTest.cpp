@@ -1,11 +1,11 @@
-#include "platform/kits/BoatController.h"
+#include "platform/kits/vehicles/BoatController.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
 
-#include "platform/kits/CarController.h"
+#include "platform/kits/vehicles/CarController.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/SceneFile.h"

@@ -1,15 +1,15 @@
-#include "platform/kits/CarChassis.h"
+#include "platform/kits/vehicles/CarChassis.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "platform/kits/CarCamera.h"
-#include "platform/kits/CarCameraSettings.h"
-#include "platform/kits/CarController.h"
-#include "platform/kits/DashboardInputs.h"
-#include "platform/kits/DrivingControls.h"
-#include "platform/render/Camera.h"
+#include "platform/kits/vehicles/CarCamera.h"
+#include "platform/kits/vehicles/CarCameraSettings.h"
+#include "platform/kits/vehicles/CarController.h"
+#include "platform/kits/vehicles/DashboardInputs.h"
+#include "platform/kits/vehicles/DrivingControls.h"
+#include "platform/runtime/Camera.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/SceneFile.h"
 #include "platform/runtime/Transform.h"

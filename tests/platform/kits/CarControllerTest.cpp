@@ -1,11 +1,11 @@
-#include "platform/kits/CarController.h"
+#include "platform/kits/vehicles/CarController.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
 
-#include "platform/kits/CarWheel.h"
+#include "platform/kits/vehicles/CarWheel.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/SceneFile.h"

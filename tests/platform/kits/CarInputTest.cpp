@@ -5,8 +5,8 @@
 #include <filesystem>
 
 #include "platform/input/InputSystem.h"
-#include "platform/kits/CarController.h"
-#include "platform/kits/DrivingControls.h"
+#include "platform/kits/vehicles/CarController.h"
+#include "platform/kits/vehicles/DrivingControls.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/SceneFile.h"
 #include "platform/runtime/Transform.h"

@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "platform/kits/SimpleTrafficCar.h"
-#include "platform/kits/TrafficDriver.h"
+#include "platform/kits/traffic/SimpleTrafficCar.h"
+#include "platform/kits/traffic/TrafficDriver.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/SceneFile.h"

@@ -1,12 +1,12 @@
-#include "platform/kits/CarWheel.h"
+#include "platform/kits/vehicles/CarWheel.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
 
-#include "platform/kits/CarController.h"
-#include "platform/kits/SkidmarksManager.h"
+#include "platform/kits/vehicles/CarController.h"
+#include "platform/kits/vehicles/SkidmarksManager.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/SceneFile.h"

@@ -3,12 +3,12 @@
 #include <cmath>
 #include <memory>
 
-#include "platform/kits/CharacterHealth.h"
-#include "platform/kits/MeleeCharacter.h"
-#include "platform/kits/ShooterCharacter.h"
-#include "platform/kits/ShooterMeleeInput.h"
-#include "platform/kits/ThirdPersonCamera.h"
-#include "platform/kits/ThirdPersonController.h"
+#include "platform/kits/walker/CharacterHealth.h"
+#include "platform/kits/walker/MeleeCharacter.h"
+#include "platform/kits/walker/ShooterCharacter.h"
+#include "platform/kits/walker/ShooterMeleeInput.h"
+#include "platform/kits/walker/ThirdPersonCamera.h"
+#include "platform/kits/walker/ThirdPersonController.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Rigidbody.h"

@@ -1,13 +1,13 @@
-#include "platform/kits/HelicopterController.h"
+#include "platform/kits/vehicles/HelicopterController.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
 
-#include "platform/kits/HeliFollowCamera.h"
-#include "platform/kits/HelicopterSound.h"
-#include "platform/kits/RotorController.h"
+#include "platform/kits/vehicles/HeliFollowCamera.h"
+#include "platform/kits/vehicles/HelicopterSound.h"
+#include "platform/kits/vehicles/RotorController.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/SceneFile.h"

@@ -1,11 +1,11 @@
-#include "platform/kits/LockOnBase.h"
+#include "platform/kits/walker/LockOnBase.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/kits/CharacterHealth.h"
-#include "platform/kits/ShooterMeleeInput.h"
-#include "platform/kits/ThirdPersonCamera.h"
-#include "platform/kits/ThirdPersonController.h"
+#include "platform/kits/walker/CharacterHealth.h"
+#include "platform/kits/walker/ShooterMeleeInput.h"
+#include "platform/kits/walker/ThirdPersonCamera.h"
+#include "platform/kits/walker/ThirdPersonController.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Transform.h"
 #include "support/TestWorld.h"

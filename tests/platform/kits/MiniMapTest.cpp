@@ -1,4 +1,4 @@
-#include "platform/kits/MiniMap.h"
+#include "platform/kits/hud/MiniMap.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "platform/nav/NavTestScene.h"
-#include "platform/render/Camera.h"
+#include "platform/runtime/Camera.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Transform.h"
 #include "support/TestWorld.h"

@@ -1,8 +1,8 @@
-#include "platform/kits/NavMarkers.h"
+#include "platform/kits/hud/NavMarkers.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/render/Camera.h"
+#include "platform/runtime/Camera.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Transform.h"
 #include "platform/ui/Canvas.h"

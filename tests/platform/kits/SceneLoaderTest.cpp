@@ -1,4 +1,4 @@
-#include "platform/kits/SceneLoader.h"
+#include "platform/kits/hud/SceneLoader.h"
 
 #include <gtest/gtest.h>
 

@@ -5,13 +5,13 @@
 #include <limits>
 #include <vector>
 
-#include "platform/kits/DamageManager.h"
-#include "platform/kits/Projectile.h"
-#include "platform/kits/WeaponCameraEffect.h"
-#include "platform/kits/WeaponLauncher.h"
+#include "platform/kits/weapons/DamageManager.h"
+#include "platform/kits/weapons/Projectile.h"
+#include "platform/kits/weapons/WeaponCameraEffect.h"
+#include "platform/kits/weapons/WeaponLauncher.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/render/Camera.h"
+#include "platform/runtime/Camera.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/SceneFile.h"
 #include "platform/runtime/Time.h"

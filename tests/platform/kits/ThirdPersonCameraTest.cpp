@@ -1,11 +1,11 @@
-#include "platform/kits/ThirdPersonCamera.h"
+#include "platform/kits/walker/ThirdPersonCamera.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
 
-#include "platform/kits/Heading.h"
+#include "platform/kits/vehicles/Heading.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/runtime/GameObject.h"

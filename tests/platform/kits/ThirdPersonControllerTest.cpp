@@ -1,4 +1,4 @@
-#include "platform/kits/ThirdPersonController.h"
+#include "platform/kits/walker/ThirdPersonController.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <cmath>
 #include <filesystem>
 
-#include "platform/kits/Heading.h"
-#include "platform/kits/ThirdPersonCamera.h"
+#include "platform/kits/vehicles/Heading.h"
+#include "platform/kits/walker/ThirdPersonCamera.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/SceneFile.h"

@@ -1,4 +1,4 @@
-#include "platform/kits/TouchInput.h"
+#include "platform/kits/hud/TouchInput.h"
 
 #include <gtest/gtest.h>
 

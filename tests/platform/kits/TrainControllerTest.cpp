@@ -1,11 +1,11 @@
-#include "platform/kits/TrainController.h"
+#include "platform/kits/vehicles/TrainController.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "platform/kits/TrainTrack.h"
-#include "platform/kits/WagonManager.h"
+#include "platform/kits/vehicles/TrainTrack.h"
+#include "platform/kits/vehicles/WagonManager.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/SceneFile.h"
 #include "platform/runtime/Time.h"

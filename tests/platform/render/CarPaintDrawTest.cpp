@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/device/SdlWindow.h"
-#include "platform/render/Camera.h"
+#include "platform/backend/sdl/SdlWindow.h"
+#include "platform/runtime/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"

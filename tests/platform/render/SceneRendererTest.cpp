@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/device/Device.h"
-#include "platform/render/Camera.h"
+#include "platform/runtime/Camera.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshFilter.h"

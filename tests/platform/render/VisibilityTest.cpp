@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/render/Camera.h"
+#include "platform/runtime/Camera.h"
 #include "platform/runtime/GameObject.h"
 #include "support/TestWorld.h"
 

@@ -4,7 +4,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <string>
 
-#include "platform/render/Camera.h"
+#include "platform/runtime/Camera.h"
 #include "platform/runtime/Transform.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasScaler.h"
