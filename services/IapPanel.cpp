@@ -1,4 +1,4 @@
-#include "core/IapPanel.h"
+#include "services/IapPanel.h"
 
 #include "core/Data_VN.h"
 #include "platform/runtime/Log.h"

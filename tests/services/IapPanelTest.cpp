@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/Data_VN.h"
-#include "core/IapPanel.h"
+#include "services/IapPanel.h"
 #include "core/PrefsManager.h"
 #include "core/RecordingAdsCall.h"
 #include "services/AdsTestScene.h"
