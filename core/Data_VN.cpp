@@ -6,14 +6,22 @@
 
 #include "core/PrefsManager.h"
 #include "platform/mobile/AnalyticsSdk.h"
+#include "platform/runtime/LiveInstance.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/MissingReferenceError.h"
 #include "platform/runtime/TypeBuilder.h"
+#include "platform/runtime/World.h"
 
 namespace {
 
-// One step of a reward: false when its target is not in the scene, which ends the row.
-using Step = bool (*)();
+// One step of a reward: either a step of our own (coins, nitro charges), or an operation of the one
+// live instance of a type of the gameplay or menu scenes, found by name when the row runs (these
+// folders are above this one, so the table names them rather than including them).
+struct Step {
+    void (*own)() = nullptr;
+    const char* type = nullptr;
+    const char* operation = nullptr;
+};
 
 struct RewardRow {
     const char* placement = nullptr;  // nullptr: the type pays nothing and reports nothing
@@ -24,58 +32,46 @@ void AddCoins(int amount) {
     PrefsManager::SetCoinsValue(PrefsManager::GetCoinsValue() + amount);
 }
 
-bool Add500Coins() {
-    AddCoins(500);
-    return true;
+Step Own(void (*run)()) {
+    return {run, nullptr, nullptr};
 }
-bool Add1000Coins() {
-    AddCoins(1000);
-    return true;
-}
-bool StoreTwoNitroCharges() {
-    PrefsManager::SetNosCounter(2);
-    return true;
+Step On(const char* type, const char* operation) {
+    return {nullptr, type, operation};
 }
 
-// A step on a screen or controller that the game does not have yet. Until it exists its target is
-// never found, so its row ends there without an event, as when a reward of another screen's type
-// arrives in this scene. The table names, beside each, the published instance or scene object
-// and the operation that the step will reach.
-bool TargetNotInGame() {
-    return false;
-}
-constexpr Step kNotInGame = TargetNotInGame;
+const Step kAdd500Coins = Own([] { AddCoins(500); });
+const Step kAdd1000Coins = Own([] { AddCoins(1000); });
+const Step kStoreTwoNitroCharges = Own([] { PrefsManager::SetNosCounter(2); });
 
 const std::array<RewardRow, 29>& Rows() {
     static const std::array<RewardRow, 29> rows = {{
-        /*  0 */ {"Get_500_Coins", {Add500Coins}},
-        /*  1 */ {"Get_Spin_On_Video", {kNotInGame}},  // SpiningManager in the scene: SpinNow
-        /*  2 */ {"Get_1000_Coins_Type_2", {Add1000Coins}},
-        /*  3 */ {"DoubleReward", {kNotInGame}},          // MoneyCounterAdd in the scene: DoubleReward
-        /*  4 */ {"FullTTank_with_Video", {kNotInGame}},  // UiManagerObject_VN.instance: FullTankWithVideo
-        /*  5 */ {"TestDrive", {kNotInGame}},             // PlayerSelectionVN.instance: TestDrive
-        /*  6 */ {"StoreScript", {kNotInGame}},           // StoreScript in the scene: WatchStatus
+        /*  0 */ {"Get_500_Coins", {kAdd500Coins}},
+        /*  1 */ {"Get_Spin_On_Video", {On("SpiningManager", "SpinNow")}},
+        /*  2 */ {"Get_1000_Coins_Type_2", {kAdd1000Coins}},
+        /*  3 */ {"DoubleReward", {On("MoneyCounterAdd", "DoubleReward")}},
+        /*  4 */ {"FullTTank_with_Video", {On("UiManagerObject_VN", "FullTankWithVideo")}},
+        /*  5 */ {"TestDrive", {On("PlayerSelectionVN", "TestDrive")}},
+        /*  6 */ {"StoreScript", {On("StoreScript", "WatchStatus")}},
         /*  7 */ {},
-        /*  8 */ {"GetInForBiCycleWithVideo", {kNotInGame}},  // GameManager.Instance: GetInForBiCycle
-        /*  9 */ {"GetInBikeWithVideo", {kNotInGame}},        // GameManager.Instance: GetInForBike
-        /* 10 */ {"GetInHeliWithVideo", {kNotInGame}},        // GameManager.Instance: GetInHeli
+        /*  8 */ {"GetInForBiCycleWithVideo", {On("GameManager", "GetInForBiCycle")}},
+        /*  9 */ {"GetInBikeWithVideo", {On("GameManager", "GetInForBike")}},
+        /* 10 */ {"GetInHeliWithVideo", {On("GameManager", "GetInHeli")}},
         /* 11 */ {},
         /* 12 */ {},
         /* 13 */ {},
-        // The daily-rewards screen in the scene: its double reward.
-        /* 14 */ {"DailyReward_DoubleReward", {kNotInGame}},
-        // UiManagerObject_VN.instance: OnAnyPannelAppear; then the charges; the car controls: FillNos.
-        /* 15 */ {"Fill_Nos_With_Video", {kNotInGame, StoreTwoNitroCharges, kNotInGame}},
-        // The coins; then PlayerSelectionVN.instance: OffNoCash.
-        /* 16 */ {"Cash_500", {Add500Coins, kNotInGame}},
-        /* 17 */ {"Add_2Spin_", {kNotInGame}},  // FortuneWheel.Instance: AddSpins
+        /* 14 */ {"DailyReward_DoubleReward", {On("DailyRewardsScreen", "DoubleReward")}},
+        /* 15 */ {"Fill_Nos_With_Video",
+                  {On("UiManagerObject_VN", "OnAnyPannelAppear"), kStoreTwoNitroCharges,
+                   On("DrivingControls", "FillNos")}},
+        /* 16 */ {"Cash_500", {kAdd500Coins, On("PlayerSelectionVN", "OffNoCash")}},
+        /* 17 */ {"Add_2Spin_", {On("FortuneWheel", "AddSpins")}},
         /* 18 */ {},
-        /* 19 */ {"Spin_Double_Reward", {kNotInGame}},  // FortuneWheel.Instance: GiveDoubleReward
-        /* 20 */ {"Gameplay_2x_Reward", {kNotInGame}},  // UiManagerObject_VN.instance: Reward2x
-        /* 21 */ {"Gameplay_3x_Reward", {kNotInGame}},  // UiManagerObject_VN.instance: Reward3x
-        /* 22 */ {"Gameplay_4x_Reward", {kNotInGame}},  // UiManagerObject_VN.instance: Reward4x
-        /* 23 */ {"Gameplay_5x_Reward", {kNotInGame}},  // UiManagerObject_VN.instance: Reward5x
-        /* 24 */ {"Gameplay_6x_Reward", {kNotInGame}},  // UiManagerObject_VN.instance: Reward6x
+        /* 19 */ {"Spin_Double_Reward", {On("FortuneWheel", "GiveDoubleReward")}},
+        /* 20 */ {"Gameplay_2x_Reward", {On("UiManagerObject_VN", "Reward2x")}},
+        /* 21 */ {"Gameplay_3x_Reward", {On("UiManagerObject_VN", "Reward3x")}},
+        /* 22 */ {"Gameplay_4x_Reward", {On("UiManagerObject_VN", "Reward4x")}},
+        /* 23 */ {"Gameplay_5x_Reward", {On("UiManagerObject_VN", "Reward5x")}},
+        /* 24 */ {"Gameplay_6x_Reward", {On("UiManagerObject_VN", "Reward6x")}},
         /* 25 */ {"Get_Car_OnVideo_By_Mobile", {}},
         /* 26 */ {"Get_BiCycle_OnVideo_By_Mobile", {}},
         /* 27 */ {"Get_Bike_OnVideo_By_Mobile", {}},
@@ -84,18 +80,28 @@ const std::array<RewardRow, 29>& Rows() {
     return rows;
 }
 
-// Runs the steps in order; false as soon as one finds its target missing. A target that is there
+// Runs one step; false, with an error line, when its target is missing. A target that is there
 // but reaches through a reference of its own that is gone counts as missing too: the reward
 // arrives from the ad service's callback, which must not be thrown into.
-bool RunSteps(int type, const RewardRow& row) {
-    for (Step step : row.steps) {
-        try {
-            if (!step()) return false;
-        } catch (const cd::MissingReferenceError& error) {
-            cd::Log::Error("Reward type " + std::to_string(type) + " stopped: " + error.what());
-            return false;
+bool RunStep(int type, const Step& step) {
+    const std::string stopped = "Reward type " + std::to_string(type) + " stopped: ";
+    try {
+        if (step.own) {
+            step.own();
+            return true;
         }
+        const std::string missing = cd::LiveInstance::Call(cd::World::Current(), step.type, step.operation);
+        if (missing.empty()) return true;
+        cd::Log::Error(stopped + "target missing: " + step.type + "." + step.operation + " (" + missing + ")");
+    } catch (const cd::MissingReferenceError& error) {
+        cd::Log::Error(stopped + error.what());
     }
+    return false;
+}
+
+bool RunSteps(int type, const RewardRow& row) {
+    for (const Step& step : row.steps)
+        if (!RunStep(type, step)) return false;
     return true;
 }
 

@@ -15,8 +15,9 @@ class Data_VN : public cd::MonoBehaviour {
     static inline int32_t AdType = 0;
 
     // Pays the reward of AdType: the steps of its row in order. A step whose target (a screen or
-    // controller) is not in the scene ends the row there, without the analytics event; what the
-    // steps before it did stays done. Types without an effect only log.
+    // controller, found by its type name) is not in the scene ends the row there with an error
+    // line, without the analytics event; what the steps before it did stays done. Types without
+    // an effect only log.
     static void RewardedAdWatched();
 
     // The one instance lives for the whole run.

@@ -3,6 +3,7 @@
 #include "platform/console/ConsoleError.h"
 #include "platform/runtime/Component.h"
 #include "platform/runtime/GameObject.h"
+#include "platform/runtime/LiveInstance.h"
 #include "platform/runtime/Reflection.h"
 #include "platform/runtime/World.h"
 
@@ -36,11 +37,6 @@ void* ViewAs(const TypeInfo& declaring, Component& component) {
     return self;
 }
 
-bool InSearchedScene(const World& world, const GameObject& object) {
-    return object.sceneHandle() == World::kDontDestroyOnLoadScene ||
-           object.sceneHandle() == world.activeScene().handle;
-}
-
 }  // namespace
 
 bool ConsoleTarget::IsPath(std::string_view word) {
@@ -70,16 +66,9 @@ GameObject& ConsoleTarget::FindObject(World& world, std::string_view path) {
 Component& ConsoleTarget::FindComponent(World& world, std::string_view path, const TypeInfo& type) {
     if (!type.isA) throw ConsoleError(type.name + " is not a component type");
     if (path == "*") {
-        std::vector<Component*> live;
-        for (Component* component : world.FindComponents(type.type, type.isA, true))
-            if (InSearchedScene(world, component->gameObject())) live.push_back(component);
-        if (live.size() == 1) return *live.front();
-        std::string where;
-        for (size_t i = 0; i < live.size() && i < 5; ++i)
-            where += (i ? ", " : " (") + live[i]->gameObject().Path();
-        if (!where.empty()) where += live.size() > 5 ? ", ...)" : ")";
-        throw ConsoleError("'*' needs exactly one live " + type.name + ", found " +
-                           std::to_string(live.size()) + where);
+        const LiveInstance::Found found = LiveInstance::Find(world, type);
+        if (!found.component) throw ConsoleError("'*' " + found.error);
+        return *found.component;
     }
     GameObject& object = FindObject(world, path);
     for (const auto& component : object.components())

@@ -99,6 +99,17 @@ TEST_F(Data_VNTest, EveryRewardTypePaysItsRowOrStopsWhereItsTargetIsMissing) {
     }
 }
 
+TEST_F(Data_VNTest, AMissingTargetEndsTheRowWithAnErrorLineNamingIt) {
+    Data_VN::AdType = 4;
+    Data_VN::RewardedAdWatched();
+    EXPECT_EQ(CountLog("Reward type 4 stopped: target missing: UiManagerObject_VN.FullTankWithVideo ("
+                       "unknown type 'UiManagerObject_VN')") +
+                  CountLog("Reward type 4 stopped: target missing: UiManagerObject_VN.FullTankWithVideo ("
+                           "needs exactly one live UiManagerObject_VN, found 0)"),
+              1);
+    EXPECT_THAT(analytics.Take(), IsEmpty());
+}
+
 TEST_F(Data_VNTest, NitroRowWithoutTheHudLeavesTheChargesAlone) {
     PrefsManager::SetNosCounter(0);
     Data_VN::AdType = 15;
