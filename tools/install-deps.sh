@@ -3,7 +3,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  g++ cmake ninja-build pkg-config python3
+  g++ cmake ninja-build pkg-config python3 clang-format
   libsqlite3-dev nlohmann-json3-dev libglm-dev libfmt-dev
   libbullet-dev librecast-dev
   libgtest-dev libgmock-dev libbenchmark-dev
