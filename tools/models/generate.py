@@ -37,7 +37,7 @@ def lineup(paths):
          "components": [{"type": "MeshFilter", "fields": {"primitive": "Cube"}},
                         {"type": "MeshRenderer", "fields": {"material": {"name": "LineupGround",
                                                                           "colors": {"_Color": [0.55, 0.6, 0.62, 1]}}}}]},
-        {"name": "Camera", "position": [0, 34, -58], "rotation": [32, 0, 0],
+        {"name": "Camera", "position": [0, 66, -52], "rotation": [55, 0, 0],
          "components": [{"type": "Camera", "fields": {"fieldOfView": 50, "farClipPlane": 400}}]},
     ]
     rows = (len(shown) + LINEUP_COLUMNS - 1) // LINEUP_COLUMNS
@@ -45,8 +45,10 @@ def lineup(paths):
         row, column = divmod(i, LINEUP_COLUMNS)
         name = path[:-len(".glb")]
         objects.append({"name": name.replace("/", "_"),
-                        "position": [(column - (LINEUP_COLUMNS - 1) / 2) * 12.0, 0, (rows / 2 - row) * 8.0],
+                        "position": [(column - (LINEUP_COLUMNS - 1) / 2) * 9.5, 0, (rows / 2 - row) * 8.0 - 4.0],
                         "rotation": [0, 150, 0],
+                        # The people at twice their size, to be seen beside the buses.
+                        "scale": [2, 2, 2] if path.startswith("characters/") else [1, 1, 1],
                         "components": [{"type": "ModelInstance", "fields": {"model": name}}]})
     return {"objects": objects}
 
