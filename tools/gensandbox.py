@@ -2,7 +2,9 @@
 """Writes scenes/Sandbox.json, the kit sandbox: ground, a ramp, a road loop with two-way traffic,
 a lake, a train loop, and one of each vehicle (car, tank, motorbike, bicycle, helicopter, train,
 boat) beside a walking character. The engines, the rotor, the tyres and the tank's gun sound
-through their own audio sources. Run it again after changing the layout here:
+through their own audio sources. What is drawn comes from the generated models (assets/models,
+tools/models/); the bodies, colliders and wheels are the sandbox's own. Run it again after
+changing the layout here:
 
     python3 tools/gensandbox.py
 
@@ -36,7 +38,6 @@ CONCRETE = material("Concrete", [0.62, 0.6, 0.56, 1])
 WATER = material("Water", [0.16, 0.36, 0.55, 1])
 RAIL = material("Rail", [0.35, 0.3, 0.28, 1])
 TYRE = material("Tyre", [0.08, 0.08, 0.08, 1])
-GLASS = material("Glass", [0.2, 0.3, 0.4, 1])
 
 
 def box_visual(name, position, size, mat, rotation=None, extra_components=()):
@@ -69,11 +70,28 @@ def solid_box(name, center, size, mat=None, rotation=None):
     return obj
 
 
-def wheel(name, position, radius=0.36, **fields):
+def model(name, asset, position=(0, 0, 0), rotation=None, **fields):
+    """An object showing a generated model (see tools/models/)."""
+    fields = dict(fields)
+    fields["model"] = asset
+    obj = {"name": name, "position": list(position), "components": [{"type": "ModelInstance", "fields": fields}]}
+    if rotation:
+        obj["rotation"] = list(rotation)
+    return obj
+
+
+def wheel(name, position, radius=0.36, asset=None, node=None, path=None, **fields):
+    """A wheel on a ray; with a model, its tyre is the model's wheel node, steered and spun by the
+    wheel (wheelModel), so the body's model leaves its own wheels out."""
     fields = dict(fields)
     fields["radius"] = radius
+    if asset is None:
+        tyre = shape("Tyre", "Cylinder", [0, 0, 0], [radius * 2, 0.13, radius * 2], TYRE, [0, 0, 90])
+    else:
+        tyre = model("Tyre", asset, node=node)
+        fields["wheelModel"] = path + "/" + name + "/Tyre"
     return {"name": name, "position": list(position), "components": [{"type": "CarWheel", "fields": fields}],
-            "children": [shape("Tyre", "Cylinder", [0, 0, 0], [radius * 2, 0.13, radius * 2], TYRE, [0, 0, 90])]}
+            "children": [tyre]}
 
 
 def speaker(clip=None, **fields):
@@ -97,17 +115,28 @@ def skid_sound(**fields):
             "components": [speaker("sounds/skid_loop", loop=True), {"type": "SkidSound", "fields": dict(fields)}]}
 
 
-def car_body(path, color, size=(1.8, 0.7, 4.2), cabin=True):
-    body = material(path.strip("/") + "Paint", color)
-    parts = [box_visual("Body", [0, 0.55, 0], size, body)]
-    if cabin:
-        parts.append(box_visual("Cabin", [0, 1.15, -0.3], [size[0] * 0.9, 0.55, size[2] * 0.45], GLASS))
-    return parts
+CAR_WHEEL_NODES = {"FL": "WheelFL", "FR": "WheelFR", "RL": "WheelRL", "RR": "WheelRR"}
 
 
-def car_wheels(path):
-    return [wheel("FL", [-0.8, 0.45, 1.35]), wheel("FR", [0.8, 0.45, 1.35]),
-            wheel("RL", [-0.8, 0.45, -1.35]), wheel("RR", [0.8, 0.45, -1.35])]
+def car_wheels(path, asset=None):
+    """The four wheels; with a car model their tyres are its wheel nodes (none for the tank's tracks)."""
+    def one(label, position):
+        if asset is None:
+            return wheel(label, position)
+        if asset == "tracks":
+            return {"name": label, "position": list(position),
+                    "components": [{"type": "CarWheel", "fields": {"radius": 0.36}}]}
+        return wheel(label, position, asset=asset, node=CAR_WHEEL_NODES[label], path=path)
+    return [one("FL", [-0.8, 0.45, 1.35]), one("FR", [0.8, 0.45, 1.35]),
+            one("RL", [-0.8, 0.45, -1.35]), one("RR", [0.8, 0.45, -1.35])]
+
+
+def car_model(asset, paint=None):
+    """A car model's body without its wheels (the wheel objects show those)."""
+    fields = {"skipNodes": list(CAR_WHEEL_NODES.values())}
+    if paint:
+        fields["paint"] = list(paint)
+    return model("Model", asset, [0, -0.02, 0], **fields)
 
 
 def wheel_refs(path):
@@ -115,7 +144,8 @@ def wheel_refs(path):
             "RearLeftWheel": path + "/RL", "RearRightWheel": path + "/RR"}
 
 
-def player_car(name, position, color, heading=0.0, extra_components=(), extra_children=(), engine=None):
+def player_car(name, position, asset, heading=0.0, extra_components=(), extra_children=(), engine=None,
+               wheels=None):
     path = "/" + name
     fields = dict(wheel_refs(path))
     fields["engineStartDelay"] = 0.5
@@ -124,7 +154,7 @@ def player_car(name, position, color, heading=0.0, extra_components=(), extra_ch
                 {"type": "BoxCollider", "fields": {"center": [0, 0.55, 0], "size": [1.8, 0.7, 4.2]}},
                 {"type": "Rigidbody", "fields": {"mass": 1200, "angularDrag": 0.05}},
                 {"type": "CarController", "fields": fields}] + list(extra_components),
-            "children": car_wheels(path) + car_body(path, color) + list(extra_children) +
+            "children": car_wheels(path, wheels or asset) + [car_model(asset)] + list(extra_children) +
                         [engine_sound(**(engine or {})), skid_sound()]}
 
 
@@ -154,8 +184,8 @@ def traffic(fixture):
     lanes = {lane["name"]: [p["position"] for p in lane["children"]] for lane in roads["children"]}
     prefab = json.loads(json.dumps(fixture["prefabs"]["TrafficCar"]))
     for child in prefab["children"]:
-        child["children"] = [shape("Tyre", "Cylinder", [0, 0, 0], [0.72, 0.13, 0.72], TYRE, [0, 0, 90])]
-    prefab["children"] += car_body("/TrafficCar", [0.75, 0.72, 0.65, 1])
+        child["children"] = [model("Tyre", "cars/T_Car3", node=CAR_WHEEL_NODES.get(child["name"], "WheelFL"))]
+    prefab["children"].append(model("Model", "cars/T_Car3", [0, -0.05, 0], skipNodes=list(CAR_WHEEL_NODES.values())))
     spawner = objects["TrafficSpawn"]
     spawner["components"][0]["fields"].update({"density": 10, "lowQualityDensity": 4})
     return roads, lanes, [objects["TrafficManager"], objects["TrafficCars"], spawner], prefab
@@ -195,8 +225,7 @@ def scene():
                         {"type": "CapsuleCollider", "fields": {"center": [0, 0.9, 0], "radius": 0.3, "height": 1.8}},
                         {"type": "Rigidbody", "fields": {"mass": 70}},
                         {"type": "ThirdPersonController", "fields": {"cameraTransform": "/PlayerCamera"}}],
-                    "children": [shape("Body", "Capsule", [0, 0.9, 0], [0.6, 0.9, 0.6],
-                                       material("Shirt", [0.85, 0.35, 0.2, 1]))]})
+                    "children": [model("Body", "characters/Player")]})
     objects.append({"name": "PlayerCamera", "position": [0, 2, -9],
                     "components": [{"type": "Camera", "fields": {"farClipPlane": 800}},
                                    {"type": "ThirdPersonCamera", "fields": {"target": "/Player"}}]})
@@ -207,19 +236,17 @@ def scene():
                                     "fields": {"playerCar": "/Car", "distance": 7, "height": 2.5}},
                                    {"type": "WeaponCameraEffect", "enabled": False}]})
 
-    objects.append(player_car("Car", [4.5, 0.1, -4], [0.8, 0.1, 0.1, 1]))
+    objects.append(player_car("Car", [4.5, 0.1, -4], "cars/RedRacer"))
     objects.append(player_car(
-        "Tank", [-8, 0.1, -4], [0.32, 0.38, 0.22, 1],
+        "Tank", [-8, 0.1, -4], "cars/Tank", wheels="tracks",
         extra_components=[{"type": "DamageManager", "fields": {"maxHitPoints": 400, "destroyOnDeath": False}}],
-        extra_children=[box_visual("Turret", [0, 1.35, -0.2], [1.4, 0.5, 1.8], material("Armour", [0.28, 0.33, 0.2, 1])),
-                        {"name": "Launcher", "position": [0, 1.4, 1.2], "active": True,
+        extra_children=[{"name": "Launcher", "position": [0, 1.4, 1.2], "active": True,
                          "components": [{"type": "WeaponLauncher", "enabled": False,
                                          "fields": {"owner": "/Tank", "damage": 60, "blastRadius": 4,
                                                     "impulse": 800, "fireInterval": 0.8}},
                                         speaker(),
                                         {"type": "WeaponLauncherSound", "fields": {"shot": "sounds/shot"}}],
-                         "children": [shape("Barrel", "Cylinder", [0, 0, 0.9], [0.18, 1.0, 0.18],
-                                            material("Barrel", [0.2, 0.22, 0.16, 1]), [90, 0, 0])]}],
+                         "children": []}],
         # A heavy diesel: lower and slower to rev than the car.
         engine={"minPitch": 0.5, "maxPitch": 1.3, "response": 6}))
 
@@ -237,12 +264,13 @@ def scene():
                                                              "lowSound": "sounds/engine_loop"}},
                         {"type": "BikeController", "fields": {"frontWheel": "/Motorbike/Front", "rearWheel": "/Motorbike/Rear"}}],
                     "children": [
-                        box_visual("Body", [0, 0.7, 0], [0.35, 0.45, 1.5], material("BikePaint", [0.1, 0.2, 0.7, 1])),
+                        dict(model("Body", "vehicles/Motorbike", skipNodes=["WheelF", "WheelR", "BrakeLight"])),
                         {"name": "Rider", "active": False},
                         box_visual("BrakeLight", [0, 0.85, -0.8], [0.2, 0.08, 0.05], material("BrakeRed", [1, 0.05, 0.05, 1])),
                         {"name": "BrakeParticles", "active": False},
-                        wheel("Front", [0, 0.45, 0.72], 0.32, **bike_wheel),
-                        wheel("Rear", [0, 0.45, -0.72], 0.32, **dict(bike_wheel, forwardFriction=1.6)),
+                        wheel("Front", [0, 0.45, 0.72], 0.32, "vehicles/Motorbike", "WheelF", "/Motorbike", **bike_wheel),
+                        wheel("Rear", [0, 0.45, -0.72], 0.32, "vehicles/Motorbike", "WheelR", "/Motorbike",
+                              **dict(bike_wheel, forwardFriction=1.6)),
                         engine_sound([0, 0.5, 0.2], maxVolume=0.7),
                         skid_sound()]})
     objects[-1]["children"][2]["active"] = False
@@ -254,9 +282,9 @@ def scene():
                         {"type": "BikeController", "fields": {"isBicycle": True, "frontWheel": "/Bicycle/Front",
                                                                "rearWheel": "/Bicycle/Rear", "brakeTorque": 250}}],
                     "children": [
-                        box_visual("Frame", [0, 0.75, 0], [0.08, 0.3, 1.1], material("CyclePaint", [0.95, 0.75, 0.1, 1])),
-                        wheel("Front", [0, 0.45, 0.6], 0.34, **cycle_wheel),
-                        wheel("Rear", [0, 0.45, -0.6], 0.34, **cycle_wheel),
+                        model("Frame", "vehicles/Bicycle", [0, -0.02, 0], skipNodes=["WheelF", "WheelR"]),
+                        wheel("Front", [0, 0.45, 0.6], 0.34, "vehicles/Bicycle", "WheelF", "/Bicycle", **cycle_wheel),
+                        wheel("Rear", [0, 0.45, -0.6], 0.34, "vehicles/Bicycle", "WheelR", "/Bicycle", **cycle_wheel),
                         skid_sound(maxVolume=0.4)]})
     objects.append({"name": "BikeCamera", "position": [12, 2, -10],
                     "components": [{"type": "Camera", "enabled": False, "fields": {"farClipPlane": 800}},
@@ -272,13 +300,12 @@ def scene():
                         speaker("sounds/rotor_loop", loop=True),
                         {"type": "HelicopterSound"}],
                     "children": [
-                        box_visual("Cabin", [0, 1.1, 0.6], [1.9, 1.8, 3.2], material("HeliPaint", [0.9, 0.9, 0.92, 1])),
-                        box_visual("Tail", [0, 1.4, -2.6], [0.4, 0.4, 3.2], material("HeliTail", [0.9, 0.9, 0.92, 1])),
-                        {"name": "MainRotor", "position": [0, 2.2, 0], "components": [{"type": "RotorController"}],
-                         "children": [box_visual("Blade", [0, 0, 0], [9, 0.05, 0.3], TYRE)]},
-                        {"name": "TailRotor", "position": [0.3, 1.5, -4.2],
+                        model("Model", "vehicles/Helicopter", [0, -0.1, 0], skipNodes=["MainRotor", "TailRotor"]),
+                        {"name": "MainRotor", "position": [0, 2.25, 0], "components": [{"type": "RotorController"}],
+                         "children": [model("Blade", "vehicles/Helicopter", node="MainRotor")]},
+                        {"name": "TailRotor", "position": [-0.12, 1.9, -4.6],
                          "components": [{"type": "RotorController", "fields": {"axis": [1, 0, 0], "speedFactor": 4}}],
-                         "children": [box_visual("Blade", [0, 0, 0], [0.05, 1.4, 0.15], TYRE)]}]})
+                         "children": [model("Blade", "vehicles/Helicopter", node="TailRotor")]}]})
     objects.append({"name": "HeliCamera", "position": [-40, 6, -32],
                     "components": [{"type": "Camera", "enabled": False, "fields": {"farClipPlane": 1000}},
                                    {"type": "HeliFollowCamera", "enabled": False, "fields": {"target": "/Heli"}}]})
@@ -292,12 +319,11 @@ def scene():
         heading = math.degrees(math.atan2(x1 - x0, z1 - z0))
         rails.append(box_visual("Rail%d" % i, [(x0 + x1) / 2, 0.05, (z0 + z1) / 2], [2.6, 0.1, length], RAIL, [0, heading, 0]))
     objects += [track, {"name": "Rails", "children": rails}]
-    wagon_paint = material("WagonPaint", [0.2, 0.45, 0.3, 1])
     for i in (1, 2):
         objects.append({"name": "Wagon%d" % i, "position": [-180, 0, -100 + 12 * i],
                         "components": [{"type": "Rigidbody", "fields": {"isKinematic": True}},
                                        {"type": "BoxCollider", "fields": {"center": [0, 1.6, 0], "size": [2.8, 3, 9]}}],
-                        "children": [box_visual("Body", [0, 1.6, 0], [2.8, 3, 9], wagon_paint)]})
+                        "children": [model("Body", "vehicles/Wagon")]})
     objects.append({"name": "TrainExit", "position": [-176, 0, -100]})
     objects.append({"name": "Train", "position": [-180, 0, -100],
                     "components": [
@@ -306,7 +332,7 @@ def scene():
                         {"type": "TrainController", "fields": {"track": "/Track", "Tpspos": "/TrainExit",
                                                                 "maxSpeed": 20, "acceleration": 3, "startDistance": 10}},
                         {"type": "WagonManager", "fields": {"wagons": ["/Wagon1", "/Wagon2"], "spacing": 11}}],
-                    "children": [box_visual("Body", [0, 1.8, 0], [3, 3.4, 10], material("EnginePaint", [0.7, 0.15, 0.1, 1]))]})
+                    "children": [model("Body", "vehicles/TrainEngine", [0, 0.1, 0])]})
 
     objects.append({"name": "Boat", "position": [120, 0.6, 0], "rotation": [0, 90, 0],
                     "components": [
@@ -314,7 +340,7 @@ def scene():
                         {"type": "Rigidbody", "fields": {"mass": 800}},
                         {"type": "CarController", "fields": {"engineStartDelay": 0}},
                         {"type": "BoatController", "fields": {"waterLevel": 0}}],
-                    "children": [box_visual("Hull", [0, 0.3, 0], [2, 0.8, 4.5], material("HullPaint", [0.95, 0.95, 0.9, 1])),
+                    "children": [model("Hull", "vehicles/Boat", [0, -0.1, 0]),
                                  engine_sound([0, 0.5, -2.0], minPitch=0.6, maxPitch=1.6)]})
 
     # The on-screen driving controls (keyboard and gamepad drive through them too), the way in and

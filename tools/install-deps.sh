@@ -7,7 +7,7 @@ PACKAGES=(
   libsqlite3-dev nlohmann-json3-dev libglm-dev libfmt-dev
   libbullet-dev librecast-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libsdl2-dev libgl-dev libimgui-dev libstb-dev fonts-dejavu-core
+  libsdl2-dev libgl-dev libimgui-dev libstb-dev libtinygltf-dev fonts-dejavu-core
   xvfb xauth libgl1-mesa-dri
   ccache
 )

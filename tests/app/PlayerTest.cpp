@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -197,6 +199,38 @@ TEST(PlayerTest, TheSandboxDrawsTheSceneAndItsHud) {
     };
     EXPECT_GT(bright(0.045f, 0.02f, 0.5f), 20) << "no key help at the top left";
     EXPECT_GT(bright(0.9f, 0.35f, 0.65f), 10) << "no enter prompt at the bottom";
+}
+
+// Every vehicle and character model in rows: the picture holds the palette's many saturated hues,
+// not a flat or single-coloured image, and no model failed to load.
+TEST(PlayerTest, TheModelLineupShowsEveryVehicleAndCharacterInManyColours) {
+    if (!HasDisplay()) GTEST_SKIP() << "no DISPLAY to open the player's window on";
+    test::TempFolder folder;
+    const fs::path file = folder.path / "model_lineup.png";
+    const RunResult run = RunCitydrive(folder, "--scene ModelLineup --screenshot '" + file.string() + "' --after 1");
+    ASSERT_EQ(run.status, 0) << run.out << run.errors;
+    EXPECT_EQ(run.errors.find("model "), std::string::npos) << run.errors;
+    const Shot shot = Shot::Load(file);
+    ASSERT_TRUE(shot);
+    // Saturated pixels by hue, in twelve bins round the colour wheel.
+    std::vector<int> hues(12, 0);
+    std::map<int, int> counts;
+    for (int c : shot.pixels) {
+        ++counts[c];
+        const float r = ((c >> 16) & 255) / 255.0f, g = ((c >> 8) & 255) / 255.0f, b = (c & 255) / 255.0f;
+        const float high = std::max({r, g, b}), low = std::min({r, g, b});
+        if (high < 0.25f || high - low < 0.35f * high) continue;
+        float hue = high == r ? (g - b) / (high - low) : high == g ? 2 + (b - r) / (high - low) : 4 + (r - g) / (high - low);
+        hue = std::fmod(hue * 60.0f + 360.0f, 360.0f);
+        ++hues[static_cast<size_t>(hue / 30.0f) % 12];
+    }
+    const int enough = static_cast<int>(shot.pixels.size() / 2000);
+    const auto filled = std::count_if(hues.begin(), hues.end(), [&](int n) { return n > enough; });
+    EXPECT_GE(filled, 7) << "too few hues: the models' paints do not show";
+    int largest = 0;
+    for (const auto& [colour, n] : counts) largest = std::max(largest, n);
+    EXPECT_LT(largest, static_cast<int>(shot.pixels.size() * 0.75)) << "the models cover less than a quarter of the picture";
+    EXPECT_GT(counts.size(), 2000u) << "a lit 3D scene of many shades";
 }
 
 TEST(PlayerTest, AScreenshotNeedsTheWindow) {
