@@ -20,16 +20,12 @@ struct RewardRow {
     std::vector<Step> steps;
 };
 
-void AddCoins(int amount) {
-    PrefsManager::SetCoinsValue(PrefsManager::GetCoinsValue() + amount);
-}
-
 bool Add500Coins() {
-    AddCoins(500);
+    PrefsManager::AddCoinsValue(500);
     return true;
 }
 bool Add1000Coins() {
-    AddCoins(1000);
+    PrefsManager::AddCoinsValue(1000);
     return true;
 }
 bool StoreTwoNitroCharges() {
