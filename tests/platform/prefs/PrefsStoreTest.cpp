@@ -67,6 +67,8 @@ std::string RawQuickCheck(const fs::path& file) {
     return result;
 }
 
+constexpr std::chrono::milliseconds kShortLockWait{50};
+
 class PrefsStoreTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -81,7 +83,8 @@ class PrefsStoreTest : public ::testing::Test {
         fs::remove_all(dir_, ec);
     }
 
-    std::unique_ptr<PrefsStore> Open() const { return PrefsStore::Open(dir_); }
+    // Short, so that the tests that hold a lock do not wait long for it.
+    std::unique_ptr<PrefsStore> Open() const { return PrefsStore::Open(dir_, kShortLockWait); }
     fs::path File() const { return dir_ / PrefsStore::kFileName; }
     std::vector<fs::path> AsideFiles() const {
         std::vector<fs::path> found;
@@ -348,11 +351,12 @@ INSTANTIATE_TEST_SUITE_P(PrefsStore, PrefsStoreTypesTest,
 struct Damage {
     const char* name;
     std::function<void(const fs::path& dir, const fs::path& file)> make;
+    bool keepsOld = false;  // "old" carries over: salvaged, or from the last good copy
 };
 
 class PrefsStoreRecoveryTest : public PrefsStoreTest, public ::testing::WithParamInterface<Damage> {};
 
-TEST_P(PrefsStoreRecoveryTest, DamagedFileIsKeptAsideAndAFreshStoreStarts) {
+TEST_P(PrefsStoreRecoveryTest, DamagedFileIsKeptAsideAndWhatCanBeReadCarriesOver) {
     GetParam().make(dir_, File());
     const std::string damagedBytes = ReadBytes(File());
 
@@ -363,7 +367,7 @@ TEST_P(PrefsStoreRecoveryTest, DamagedFileIsKeptAsideAndAFreshStoreStarts) {
         ASSERT_EQ(aside.size(), 1u);
         EXPECT_EQ(ReadBytes(aside[0]), damagedBytes);
         EXPECT_TRUE(LogHasWarningWith({File().string() + "'", aside[0].string()}));
-        EXPECT_FALSE(store->HasKey("old"));
+        EXPECT_EQ(store->HasKey("old"), GetParam().keepsOld);
         store->SetInt("fresh", 1);
     }
     log_->Clear();
@@ -391,7 +395,8 @@ INSTANTIATE_TEST_SUITE_P(
                            store->SetString("key" + std::to_string(i), std::string(100, 'v'));
                    }
                    fs::resize_file(file, fs::file_size(file) / 2);
-               }},
+               },
+               true},
         Damage{"ForeignDatabase",
                [](const fs::path&, const fs::path& file) {
                    RawExec(file, "CREATE TABLE scores(name TEXT, points INT)");
