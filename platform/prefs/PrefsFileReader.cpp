@@ -236,12 +236,14 @@ std::optional<std::string> PrefsFileReader::NotARegularFile(const fs::path& file
         return "it cannot be looked at: " + std::error_code(errno, std::generic_category()).message();
     }
     if (S_ISLNK(info.st_mode) && ::stat(file.c_str(), &info) != 0)
-        return errno == ENOENT ? std::string("it is a link to nothing")
-                               : "it cannot be looked at: " + std::error_code(errno, std::generic_category()).message();
+        return errno == ENOENT
+                   ? std::string("it is a link to nothing")
+                   : "it cannot be looked at: " + std::error_code(errno, std::generic_category()).message();
     if (S_ISREG(info.st_mode)) return std::nullopt;
     if (S_ISDIR(info.st_mode)) return std::string("it is a folder, not a file");
     if (S_ISFIFO(info.st_mode)) return std::string("it is a FIFO, not a regular file");
-    if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode)) return std::string("it is a device, not a regular file");
+    if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode))
+        return std::string("it is a device, not a regular file");
     if (S_ISSOCK(info.st_mode)) return std::string("it is a socket, not a regular file");
     return std::string("it is not a regular file");
 }
@@ -256,7 +258,8 @@ bool PrefsFileReader::MayBeSqlite(const fs::path& file) {
     ssize_t got = -1;
     if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) got = ::read(fd, start, sizeof start);
     ::close(fd);
-    return got == 0 || (got == static_cast<ssize_t>(sizeof start) && std::memcmp(start, kHeader, sizeof start) == 0);
+    return got == 0 ||
+           (got == static_cast<ssize_t>(sizeof start) && std::memcmp(start, kHeader, sizeof start) == 0);
 }
 
 bool PrefsFileReader::DecodeRow(sqlite3_stmt* row, int first, MemoryPrefsStore::Value& value) {

@@ -53,7 +53,8 @@ bool PrefsLastGoodCopy::Take(sqlite3* db, const fs::path& file, std::chrono::mil
     std::error_code ec;
     fs::remove(temporary, ec);
     sqlite3* raw = nullptr;
-    const int opened = sqlite3_open_v2(temporary.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const int opened =
+        sqlite3_open_v2(temporary.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     Database target(raw);
     auto fail = [&](std::string why) {
         problem = std::move(why);

@@ -166,10 +166,11 @@ std::unique_ptr<PrefsStore> PlayWithoutSaving(const fs::path& file, std::string_
         rows = std::move(copy.rows);
         source = fmt::format("the last good copy of {}", PrefsLastGoodCopy::TakenAt(file));
     }
-    const std::string start =
-        source.empty() ? std::string() : fmt::format(" (playing on the {} entries of {})", rows.size(), source);
-    Log::Warning(fmt::format("prefs: {}; settings are kept in memory and will not be saved this session{}", why,
-                             start));
+    const std::string start = source.empty()
+                                  ? std::string()
+                                  : fmt::format(" (playing on the {} entries of {})", rows.size(), source);
+    Log::Warning(fmt::format("prefs: {}; settings are kept in memory and will not be saved this session{}",
+                             why, start));
     return std::make_unique<MemoryPrefsStore>(std::move(rows), std::string(playerReason));
 }
 
@@ -195,7 +196,8 @@ void SqlitePrefsStore::FinalizeStatement::operator()(sqlite3_stmt* statement) co
     sqlite3_finalize(statement);
 }
 
-std::unique_ptr<PrefsStore> SqlitePrefsStore::Open(const fs::path& dataDir, std::chrono::milliseconds lockWait) {
+std::unique_ptr<PrefsStore> SqlitePrefsStore::Open(const fs::path& dataDir,
+                                                   std::chrono::milliseconds lockWait) {
     const fs::path path = dataDir / kFileName;
     const auto folderProblem = PrepareFolder(dataDir);
     std::error_code ec;
@@ -205,12 +207,13 @@ std::unique_ptr<PrefsStore> SqlitePrefsStore::Open(const fs::path& dataDir, std:
             kFolderReadOnly);
     // Before anything opens it: SQLite would wait forever on a FIFO.
     if (auto problem = PrefsFileReader::NotARegularFile(path))
-        return PlayWithoutSaving(path, fmt::format("refused the settings file '{}': {}", path.string(), *problem),
-                                 kFileOdd);
+        return PlayWithoutSaving(
+            path, fmt::format("refused the settings file '{}': {}", path.string(), *problem), kFileOdd);
     // A journal that is not a file cannot hold a half-written commit: the file reads as it lies.
     if (auto problem = BrokenJournal(path))
-        return PlayWithoutSaving(path, fmt::format("cannot use the settings file '{}': {}", path.string(), *problem),
-                                 kFileUnusable, PrefsFileReader::ReadFile(path, PrefsFileReader::Journal::Ignore));
+        return PlayWithoutSaving(
+            path, fmt::format("cannot use the settings file '{}': {}", path.string(), *problem),
+            kFileUnusable, PrefsFileReader::ReadFile(path, PrefsFileReader::Journal::Ignore));
     if (folderProblem)
         return PlayWithoutSaving(
             path, fmt::format("cannot write to the data folder '{}': {}", dataDir.string(), *folderProblem),
@@ -221,17 +224,19 @@ std::unique_ptr<PrefsStore> SqlitePrefsStore::Open(const fs::path& dataDir, std:
         case OpenStatus::Damaged:
             return Recover(path, opened.reason, lockWait);
         case OpenStatus::ReadOnly:
-            return PlayWithoutSaving(path, fmt::format("cannot save to the settings file '{}': {}", path.string(), opened.reason),
-                                     opened.playerReason, std::move(opened.read));
+            return PlayWithoutSaving(
+                path, fmt::format("cannot save to the settings file '{}': {}", path.string(), opened.reason),
+                opened.playerReason, std::move(opened.read));
         case OpenStatus::Unusable:
-            return PlayWithoutSaving(path, fmt::format("cannot use the settings file '{}': {}", path.string(), opened.reason),
-                                     opened.playerReason);
+            return PlayWithoutSaving(
+                path, fmt::format("cannot use the settings file '{}': {}", path.string(), opened.reason),
+                opened.playerReason);
         case OpenStatus::Ready:
             break;
     }
     if (opened.read.unreadable > 0)
-        Log::Warning(
-            fmt::format("prefs: ignored {} unreadable entries in '{}'", opened.read.unreadable, path.string()));
+        Log::Warning(fmt::format("prefs: ignored {} unreadable entries in '{}'", opened.read.unreadable,
+                                 path.string()));
     Log::Info(fmt::format("prefs: opened '{}' ({} keys)", path.string(), opened.read.rows.size()));
     auto store = std::unique_ptr<SqlitePrefsStore>(
         new SqlitePrefsStore(path, std::move(opened.db), std::move(opened.read.rows), lockWait, false));
@@ -242,24 +247,27 @@ std::unique_ptr<PrefsStore> SqlitePrefsStore::Open(const fs::path& dataDir, std:
 
 std::unique_ptr<PrefsStore> SqlitePrefsStore::Recover(const fs::path& path, const std::string& reason,
                                                       std::chrono::milliseconds lockWait) {
-    PrefsFileReader::Result salvaged = PrefsFileReader::ReadFile(path, PrefsFileReader::Journal::Honour, lockWait);
+    PrefsFileReader::Result salvaged =
+        PrefsFileReader::ReadFile(path, PrefsFileReader::Journal::Honour, lockWait);
     // A journal that cannot be rolled back here is no reason to read nothing.
     if (!salvaged.Reached()) salvaged = PrefsFileReader::ReadFile(path, PrefsFileReader::Journal::Ignore);
 
     fs::path aside;
     std::string problem;
     if (!MoveAside(path, aside, problem))
-        return PlayWithoutSaving(path,
-                                 fmt::format("the settings file '{}' is damaged ({}) and could not be moved aside: {}",
-                                             path.string(), reason, problem),
-                                 kFileDamaged, std::move(salvaged));
+        return PlayWithoutSaving(
+            path,
+            fmt::format("the settings file '{}' is damaged ({}) and could not be moved aside: {}",
+                        path.string(), reason, problem),
+            kFileDamaged, std::move(salvaged));
     OpenedFile fresh = OpenFile(path, lockWait);
     if (fresh.status != OpenStatus::Ready)
-        return PlayWithoutSaving(path,
-                                 fmt::format("the settings file '{}' was damaged ({}) and set aside as '{}', but a "
-                                             "fresh one cannot be used: {}",
-                                             path.string(), reason, aside.string(), fresh.reason),
-                                 fresh.playerReason, std::move(salvaged));
+        return PlayWithoutSaving(
+            path,
+            fmt::format("the settings file '{}' was damaged ({}) and set aside as '{}', but a "
+                        "fresh one cannot be used: {}",
+                        path.string(), reason, aside.string(), fresh.reason),
+            fresh.playerReason, std::move(salvaged));
 
     std::string report = fmt::format("prefs: the settings file '{}' was damaged ({}); kept it as '{}'",
                                      path.string(), reason, aside.string());
@@ -319,7 +327,8 @@ SqlitePrefsStore::~SqlitePrefsStore() {
     if (copyPending_) TakeCopy(lockWait_);
 }
 
-SqlitePrefsStore::OpenedFile SqlitePrefsStore::OpenFile(const fs::path& path, std::chrono::milliseconds lockWait) {
+SqlitePrefsStore::OpenedFile SqlitePrefsStore::OpenFile(const fs::path& path,
+                                                        std::chrono::milliseconds lockWait) {
     OpenedFile opened;
     if (!PrefsFileReader::MayBeSqlite(path)) {
         opened.status = OpenStatus::Damaged;
