@@ -92,6 +92,12 @@ class TableWalk {
             }
             sqlite3_reset(walk);
             if (rc == SQLITE_DONE) return;
+            if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) {
+                // Another program's lock is not damage: nothing read counts.
+                result_.errorCode = rc;
+                result_.error = sqlite3_errstr(rc);
+                return;
+            }
             result_.gaps = true;
             const auto next = NextReadableStart(after);
             if (!next) return;
