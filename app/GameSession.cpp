@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 
 bool GameSession::DeleteSettingsFile(const fs::path& dataDir, std::ostream& errors) {
     const fs::path file = dataDir / cd::PrefsStore::kFileName;
-    for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {
+    for (const char* suffix : {"", "-journal", "-wal", "-shm", ".last-good"}) {
         const fs::path path = file.string() + suffix;
         std::error_code error;
         fs::remove(path, error);
@@ -63,6 +63,8 @@ void GameSession::Open(std::shared_ptr<cd::Clock> clock, std::ostream& consoleOu
     services_->HoldFramesWhileAdsShow(world);
     BuildSettings::Apply();
     console_ = std::make_unique<cd::Console>(world, consoleOut);
+    // Said on screen once a run, not only in the log; the menu keeps a line about it too.
+    if (const std::string notice = store.SaveNotice(); !notice.empty()) services_->toast().ShowShort(notice);
 }
 
 GameSession::~GameSession() {

@@ -22,8 +22,8 @@ class World;
 // The world ends before the store saves for the last time.
 class GameSession {
   public:
-    // Deletes the settings file (and SQLite's journals beside it) for --fresh-data; false, after
-    // saying why on `errors`, when it cannot.
+    // Deletes the settings file (with SQLite's journals and its last good copy beside it) for
+    // --fresh-data; false, after saying why on `errors`, when it cannot.
     static bool DeleteSettingsFile(const std::filesystem::path& dataDir, std::ostream& errors);
 
     GameSession(const AppOptions& options, std::shared_ptr<cd::Clock> clock, std::ostream& consoleOut);

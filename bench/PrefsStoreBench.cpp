@@ -1,6 +1,7 @@
 // Settings store costs on a persistent store holding about a thousand keys, the size a player's
 // settings reach after long play.
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 #include <stdlib.h>
 
 #include <filesystem>
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/prefs/PrefsLastGoodCopy.h"
 #include "platform/prefs/PrefsStore.h"
 
 namespace {
@@ -94,6 +96,31 @@ void BM_SetInt(benchmark::State& state) {
     fs::remove_all(dir);
 }
 BENCHMARK(BM_SetInt)->Arg(1)->Arg(100);
+
+// The stalls a player could feel: opening the file at start (its check, its rows, and the last good
+// copy taken then), and the copy on its own, which falls due every few minutes while values change.
+void BM_Open(benchmark::State& state) {
+    const fs::path dir = MakeFolder();
+    OpenFilled(dir).reset();
+    for (auto _ : state) benchmark::DoNotOptimize(cd::PrefsStore::Open(dir));
+    fs::remove_all(dir);
+}
+BENCHMARK(BM_Open)->Unit(benchmark::kMillisecond);
+
+void BM_LastGoodCopy(benchmark::State& state) {
+    const fs::path dir = MakeFolder();
+    OpenFilled(dir).reset();
+    const fs::path file = dir / cd::PrefsStore::kFileName;
+    sqlite3* db = nullptr;
+    sqlite3_open(file.c_str(), &db);
+    std::string problem;
+    for (auto _ : state)
+        if (!cd::PrefsLastGoodCopy::Take(db, file, std::chrono::milliseconds(0), problem))
+            state.SkipWithError(problem.c_str());
+    sqlite3_close(db);
+    fs::remove_all(dir);
+}
+BENCHMARK(BM_LastGoodCopy)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -28,10 +28,6 @@ struct RewardRow {
     std::vector<Step> steps;
 };
 
-void AddCoins(int amount) {
-    PrefsManager::SetCoinsValue(PrefsManager::GetCoinsValue() + amount);
-}
-
 Step Own(void (*run)()) {
     return {run, nullptr, nullptr};
 }
@@ -39,8 +35,8 @@ Step On(const char* type, const char* operation) {
     return {nullptr, type, operation};
 }
 
-const Step kAdd500Coins = Own([] { AddCoins(500); });
-const Step kAdd1000Coins = Own([] { AddCoins(1000); });
+const Step kAdd500Coins = Own([] { PrefsManager::AddCoinsValue(500); });
+const Step kAdd1000Coins = Own([] { PrefsManager::AddCoinsValue(1000); });
 const Step kStoreTwoNitroCharges = Own([] { PrefsManager::SetNosCounter(2); });
 
 const std::array<RewardRow, 29>& Rows() {

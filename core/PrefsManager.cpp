@@ -1,5 +1,8 @@
 #include "core/PrefsManager.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <string>
 
 #include "platform/prefs/PrefsStore.h"
@@ -24,6 +27,12 @@ std::string FuelKey(std::string_view vehicleName) {
 
 int PrefsManager::GetCoinsValue() { return ReadInt("COINSEARNED", 0); }
 void PrefsManager::SetCoinsValue(int value) { WriteInt("COINSEARNED", value); }
+void PrefsManager::AddCoinsValue(int change) {
+    // A balance below 0 can only come from an older wrapped sum; it counts as none.
+    const std::int64_t balance = std::max(GetCoinsValue(), 0);
+    const std::int64_t sum = std::clamp<std::int64_t>(balance + change, 0, std::numeric_limits<int>::max());
+    SetCoinsValue(static_cast<int>(sum));
+}
 
 std::string PrefsManager::GetGameMode() { return Store().GetString(GameMode, "Free"); }
 void PrefsManager::SetGameMode(std::string_view value) { Store().SetString(GameMode, value); }
@@ -135,6 +144,7 @@ CD_REFLECT(PrefsManager) {
     type
         .StaticOp("GetCoinsValue", &PrefsManager::GetCoinsValue)
         .StaticOp("SetCoinsValue", &PrefsManager::SetCoinsValue)
+        .StaticOp("AddCoinsValue", &PrefsManager::AddCoinsValue)
         .StaticOp("GetGameMode", &PrefsManager::GetGameMode)
         .StaticOp("SetGameMode", &PrefsManager::SetGameMode)
         .StaticOp("Getmissionmode", &PrefsManager::Getmissionmode)

@@ -21,6 +21,9 @@ public:
     // The coin balance. Earning and spending always read, add and write back.
     static int GetCoinsValue();
     static void SetCoinsValue(int value);
+    // Every earning (positive) and spending (negative) goes through here: the balance stops at the
+    // integer limit instead of wrapping, and spending never takes it below 0.
+    static void AddCoinsValue(int change);
 
     // "Free" (menu free roam, also the default), "free" (level selection's free roam), "challange",
     // "missionmode". Readers compare case-sensitively, so "Free" is not "free".

@@ -18,6 +18,11 @@ bool SameNumber(float a, float b) {
 
 }  // namespace
 
+MemoryPrefsStore::MemoryPrefsStore(std::vector<Row> rows, std::string notSavedReason)
+    : notSavedReason_(std::move(notSavedReason)) {
+    for (auto& [key, value] : rows) Load(std::move(key), std::move(value));
+}
+
 int MemoryPrefsStore::GetInt(std::string_view key, int defaultValue) const {
     const Value* value = Find(key);
     const int* number = value ? std::get_if<int>(value) : nullptr;

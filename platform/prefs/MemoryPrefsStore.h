@@ -7,7 +7,9 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <variant>
+#include <vector>
 
 #include "platform/prefs/PrefsStore.h"
 
@@ -17,6 +19,14 @@ namespace cd {
 // derives from it and follows changes through the two hooks, so both read and write alike.
 class MemoryPrefsStore : public PrefsStore {
   public:
+    // Alternatives in the order of ValueType.
+    using Value = std::variant<int, float, std::string>;
+    using Row = std::pair<std::string, Value>;
+
+    MemoryPrefsStore() = default;
+    // A session that plays on values read from a file it cannot save to, for the reason given.
+    MemoryPrefsStore(std::vector<Row> rows, std::string notSavedReason);
+
     int GetInt(std::string_view key, int defaultValue = 0) const override;
     float GetFloat(std::string_view key, float defaultValue = 0.0f) const override;
     std::string GetString(std::string_view key, std::string_view defaultValue = "") const override;
@@ -33,10 +43,9 @@ class MemoryPrefsStore : public PrefsStore {
     void Tick(double) override {}
     bool IsPersistent() const override { return false; }
     std::filesystem::path FilePath() const override { return {}; }
+    std::string_view NotSavedReason() const override { return notSavedReason_; }
 
   protected:
-    // Alternatives in the order of ValueType.
-    using Value = std::variant<int, float, std::string>;
     // Lets string-keyed tables be searched with a string_view.
     struct KeyHash {
         using is_transparent = void;
@@ -57,6 +66,7 @@ class MemoryPrefsStore : public PrefsStore {
     void PutNumber(std::string_view key, Number value);
 
     std::unordered_map<std::string, Value, KeyHash, std::equal_to<>> values_;
+    std::string notSavedReason_;
 };
 
 }  // namespace cd

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <exception>
+#include <vector>
 
 #include "platform/prefs/MemoryPrefsStore.h"
 #include "platform/prefs/SqlitePrefsStore.h"
@@ -21,15 +22,23 @@ PrefsStore& FallbackStore() {
 
 }  // namespace
 
-std::unique_ptr<PrefsStore> PrefsStore::Open(const std::filesystem::path& dataDir) {
+std::unique_ptr<PrefsStore> PrefsStore::Open(const std::filesystem::path& dataDir,
+                                             std::chrono::milliseconds lockWait) {
     try {
-        return SqlitePrefsStore::Open(dataDir);
+        return SqlitePrefsStore::Open(dataDir, lockWait);
     } catch (const std::exception& error) {
         // Running out of memory while opening must not take the game down with it.
         Log::Error(fmt::format("prefs: opening '{}' failed: {}; settings are kept in memory",
                                dataDir.string(), error.what()));
-        return InMemory();
+        return std::make_unique<MemoryPrefsStore>(std::vector<MemoryPrefsStore::Row>{},
+                                                  "the save file could not be opened");
     }
+}
+
+std::string PrefsStore::SaveNotice() const {
+    const std::string_view reason = NotSavedReason();
+    if (reason.empty()) return {};
+    return fmt::format("Progress is not being saved: {}.", reason);
 }
 
 std::unique_ptr<PrefsStore> PrefsStore::InMemory() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -20,12 +21,23 @@ public:
     enum class ValueType { Int, Float, String };
 
     static constexpr double kCommitInterval = 1.0;
+    // The last good copy beside the file is refreshed at most this often (real seconds) while
+    // values change, and at close.
+    static constexpr double kCopyInterval = 180.0;
     static constexpr const char* kFileName = "prefs.db";
+    static constexpr const char* kCopyName = "prefs.db.last-good";
+    // How long opening (and an explicit Save) waits for another program's lock on the file.
+    static constexpr std::chrono::milliseconds kLockWait{3000};
 
-    // Opens dataDir/prefs.db, creating folder and file as needed. A damaged or unreadable file is
-    // moved aside (logged) and a fresh store starts; an unwritable folder gives a warning and a
-    // store that lives in memory only. Never throws.
-    static std::unique_ptr<PrefsStore> Open(const std::filesystem::path& dataDir);
+    // Opens dataDir/prefs.db, creating folder and file as needed. Never throws, never blocks on a
+    // file that is not a regular one.
+    // - A damaged file is moved aside (logged); what can still be read of it, row by row, carries
+    //   over into the fresh store, and the last good copy fills in what could not be read.
+    // - A file that can be read but not written (read-only, locked past lockWait, newer schema,
+    //   broken journal, unwritable folder) gives a session on its values (or the last good copy's)
+    //   whose changes live in memory only; NotSavedReason says so.
+    static std::unique_ptr<PrefsStore> Open(const std::filesystem::path& dataDir,
+                                            std::chrono::milliseconds lockWait = kLockWait);
     static std::unique_ptr<PrefsStore> InMemory();
 
     virtual ~PrefsStore() = default;
@@ -52,6 +64,12 @@ public:
     virtual bool IsPersistent() const = 0;
     // Empty for an in-memory store.
     virtual std::filesystem::path FilePath() const = 0;
+
+    // Why changes are not being saved now, in a few plain words for the player ("the save file is
+    // read-only"); empty while they are, and for a store that is meant to live in memory.
+    virtual std::string_view NotSavedReason() const = 0;
+    // The line the game shows the player while changes are not being saved; empty otherwise.
+    std::string SaveNotice() const;
 
     // The store the game's static accessors use. Set by the world that owns it; when none is set,
     // a process-wide in-memory store serves.

@@ -5,15 +5,16 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <cstdint>
-#include <cstring>
 #include <ctime>
-#include <fstream>
-#include <limits>
 #include <system_error>
+#include <unordered_set>
 
+#include "platform/prefs/PrefsFileReader.h"
+#include "platform/prefs/PrefsLastGoodCopy.h"
 #include "platform/runtime/Log.h"
 
 namespace cd {
@@ -22,7 +23,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Codes of the `type` column; they are part of the file format.
+// Codes of the `type` column; they are part of the file format (PrefsFileReader reads them).
 constexpr int kIntCode = 0;
 constexpr int kFloatCode = 1;
 constexpr int kStringCode = 2;
@@ -39,11 +40,26 @@ constexpr const char* kStatementSql[] = {
     "DELETE FROM prefs",
 };
 
+// What the player is told (after "Progress is not being saved: ").
+constexpr const char* kFolderReadOnly = "the save folder cannot be written";
+constexpr const char* kFileReadOnly = "the save file is read-only";
+constexpr const char* kFileLocked = "the save file is in use by another program";
+constexpr const char* kFileNewer = "the save file is from a newer version of the game";
+constexpr const char* kFileOdd = "the save file is not a regular file";
+constexpr const char* kFileUnusable = "the save file cannot be opened";
+constexpr const char* kFileDamaged = "the save file is damaged";
+constexpr const char* kCommitsFailing = "the save file cannot be written right now";
+
 // Corruption and foreign files are the file's fault; anything else (locks, I/O, memory) is not, and
 // must never get a good file moved aside.
 bool IsDamage(int rc) {
     const int primary = rc & 0xff;
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+bool IsLocked(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
 }
 
 int Exec(sqlite3* db, const char* sql) {
@@ -126,21 +142,41 @@ bool MoveAside(const fs::path& file, fs::path& aside, std::string& problem) {
     return true;
 }
 
-// Whether the file is missing, empty or starts with SQLite's header. A file that does not is checked
-// here rather than by SQLite, which would take a journal or log beside it for its own and delete it.
-bool MayBeSqlite(const fs::path& file) {
-    static constexpr char kHeader[] = "SQLite format 3";  // with its terminating zero: 16 bytes
-    std::ifstream in(file, std::ios::binary);
-    char start[sizeof kHeader] = {};
-    in.read(start, sizeof start);
-    return in.gcount() == 0 ||
-           (in.gcount() == sizeof start && std::memcmp(start, kHeader, sizeof start) == 0);
+// A journal beside the file that SQLite could not use, or would hang on (a FIFO).
+std::optional<std::string> BrokenJournal(const fs::path& file) {
+    for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+        const fs::path companion = file.string() + suffix;
+        if (auto problem = PrefsFileReader::NotARegularFile(companion))
+            return fmt::format("its journal '{}' is unusable: {}", companion.string(), *problem);
+    }
+    return std::nullopt;
 }
 
-std::unique_ptr<PrefsStore> InMemoryBecause(std::string_view problem) {
-    Log::Warning(
-        fmt::format("prefs: {}; settings are kept in memory and will not be saved this session", problem));
-    return std::make_unique<MemoryPrefsStore>();
+// A session on the file's values when they could be read (`fromFile`), else on the last good
+// copy's, else on nothing; its changes live in memory only.
+std::unique_ptr<PrefsStore> PlayWithoutSaving(const fs::path& file, std::string_view why,
+                                              std::string_view playerReason,
+                                              std::optional<PrefsFileReader::Result> fromFile) {
+    std::vector<MemoryPrefsStore::Row> rows;
+    std::string source;
+    if (fromFile && fromFile->Reached()) {
+        rows = std::move(fromFile->rows);
+        source = "the file";
+    } else if (auto copy = PrefsLastGoodCopy::Read(file); copy.Reached()) {
+        rows = std::move(copy.rows);
+        source = fmt::format("the last good copy of {}", PrefsLastGoodCopy::TakenAt(file));
+    }
+    const std::string start = source.empty()
+                                  ? std::string()
+                                  : fmt::format(" (playing on the {} entries of {})", rows.size(), source);
+    Log::Warning(fmt::format("prefs: {}; settings are kept in memory and will not be saved this session{}",
+                             why, start));
+    return std::make_unique<MemoryPrefsStore>(std::move(rows), std::string(playerReason));
+}
+
+std::unique_ptr<PrefsStore> PlayWithoutSaving(const fs::path& file, std::string_view why,
+                                              std::string_view playerReason) {
+    return PlayWithoutSaving(file, why, playerReason, std::nullopt);
 }
 
 }  // namespace
@@ -148,9 +184,9 @@ std::unique_ptr<PrefsStore> InMemoryBecause(std::string_view problem) {
 struct SqlitePrefsStore::OpenedFile {
     OpenStatus status = OpenStatus::Unusable;
     std::string reason;
+    std::string playerReason = kFileUnusable;
     Database db;
-    std::vector<Row> rows;
-    int skippedRows = 0;
+    PrefsFileReader::Result read;
 };
 
 void SqlitePrefsStore::CloseDatabase::operator()(sqlite3* db) const {
@@ -160,52 +196,141 @@ void SqlitePrefsStore::FinalizeStatement::operator()(sqlite3_stmt* statement) co
     sqlite3_finalize(statement);
 }
 
-std::unique_ptr<PrefsStore> SqlitePrefsStore::Open(const fs::path& dataDir) {
-    if (auto problem = PrepareFolder(dataDir))
-        return InMemoryBecause(
-            fmt::format("cannot write to the data folder '{}': {}", dataDir.string(), *problem));
-
+std::unique_ptr<PrefsStore> SqlitePrefsStore::Open(const fs::path& dataDir,
+                                                   std::chrono::milliseconds lockWait) {
     const fs::path path = dataDir / kFileName;
-    OpenedFile opened = OpenFile(path);
-    if (opened.status == OpenStatus::Damaged) {
-        fs::path aside;
-        std::string problem;
-        if (!MoveAside(path, aside, problem))
-            return InMemoryBecause(
-                fmt::format("the settings file '{}' is damaged ({}) and could not be moved aside: {}",
-                            path.string(), opened.reason, problem));
-        Log::Warning(
-            fmt::format("prefs: the settings file '{}' was damaged ({}); kept it as '{}' and started with "
-                        "fresh settings",
-                        path.string(), opened.reason, aside.string()));
-        opened = OpenFile(path);
-    }
-    if (opened.status != OpenStatus::Ready)
-        return InMemoryBecause(
-            fmt::format("cannot use the settings file '{}': {}", path.string(), opened.reason));
+    const auto folderProblem = PrepareFolder(dataDir);
+    std::error_code ec;
+    if (folderProblem && !fs::exists(fs::symlink_status(path, ec)))
+        return PlayWithoutSaving(
+            path, fmt::format("cannot write to the data folder '{}': {}", dataDir.string(), *folderProblem),
+            kFolderReadOnly);
+    // Before anything opens it: SQLite would wait forever on a FIFO.
+    if (auto problem = PrefsFileReader::NotARegularFile(path))
+        return PlayWithoutSaving(
+            path, fmt::format("refused the settings file '{}': {}", path.string(), *problem), kFileOdd);
+    // A journal that is not a file cannot hold a half-written commit: the file reads as it lies.
+    if (auto problem = BrokenJournal(path))
+        return PlayWithoutSaving(
+            path, fmt::format("cannot use the settings file '{}': {}", path.string(), *problem),
+            kFileUnusable, PrefsFileReader::ReadFile(path, PrefsFileReader::Journal::Ignore));
+    if (folderProblem)
+        return PlayWithoutSaving(
+            path, fmt::format("cannot write to the data folder '{}': {}", dataDir.string(), *folderProblem),
+            kFolderReadOnly, PrefsFileReader::ReadFile(path, PrefsFileReader::Journal::Honour, lockWait));
 
-    if (opened.skippedRows > 0)
-        Log::Warning(
-            fmt::format("prefs: ignored {} unreadable entries in '{}'", opened.skippedRows, path.string()));
-    Log::Info(fmt::format("prefs: opened '{}' ({} keys)", path.string(), opened.rows.size()));
-    return std::unique_ptr<PrefsStore>(
-        new SqlitePrefsStore(path, std::move(opened.db), std::move(opened.rows)));
+    OpenedFile opened = OpenFile(path, lockWait);
+    switch (opened.status) {
+        case OpenStatus::Damaged:
+            return Recover(path, opened.reason, lockWait);
+        case OpenStatus::ReadOnly:
+            return PlayWithoutSaving(
+                path, fmt::format("cannot save to the settings file '{}': {}", path.string(), opened.reason),
+                opened.playerReason, std::move(opened.read));
+        case OpenStatus::Unusable:
+            return PlayWithoutSaving(
+                path, fmt::format("cannot use the settings file '{}': {}", path.string(), opened.reason),
+                opened.playerReason);
+        case OpenStatus::Ready:
+            break;
+    }
+    if (opened.read.unreadable > 0)
+        Log::Warning(fmt::format("prefs: ignored {} unreadable entries in '{}'", opened.read.unreadable,
+                                 path.string()));
+    Log::Info(fmt::format("prefs: opened '{}' ({} keys)", path.string(), opened.read.rows.size()));
+    auto store = std::unique_ptr<SqlitePrefsStore>(
+        new SqlitePrefsStore(path, std::move(opened.db), std::move(opened.read.rows), lockWait, false));
+    // The file just passed its check: the copy starts the session equal to it.
+    store->TakeCopy(lockWait);
+    return store;
 }
 
-SqlitePrefsStore::SqlitePrefsStore(fs::path path, Database database, std::vector<Row> rows)
-    : path_(std::move(path)), db_(std::move(database)) {
-    for (auto& [key, value] : rows) Load(std::move(key), std::move(value));
+std::unique_ptr<PrefsStore> SqlitePrefsStore::Recover(const fs::path& path, const std::string& reason,
+                                                      std::chrono::milliseconds lockWait) {
+    PrefsFileReader::Result salvaged =
+        PrefsFileReader::ReadFile(path, PrefsFileReader::Journal::Honour, lockWait);
+    // A journal that cannot be rolled back here is no reason to read nothing.
+    if (!salvaged.Reached()) salvaged = PrefsFileReader::ReadFile(path, PrefsFileReader::Journal::Ignore);
+
+    fs::path aside;
+    std::string problem;
+    if (!MoveAside(path, aside, problem))
+        return PlayWithoutSaving(
+            path,
+            fmt::format("the settings file '{}' is damaged ({}) and could not be moved aside: {}",
+                        path.string(), reason, problem),
+            kFileDamaged, std::move(salvaged));
+    OpenedFile fresh = OpenFile(path, lockWait);
+    if (fresh.status != OpenStatus::Ready)
+        return PlayWithoutSaving(
+            path,
+            fmt::format("the settings file '{}' was damaged ({}) and set aside as '{}', but a "
+                        "fresh one cannot be used: {}",
+                        path.string(), reason, aside.string(), fresh.reason),
+            fresh.playerReason, std::move(salvaged));
+
+    std::string report = fmt::format("prefs: the settings file '{}' was damaged ({}); kept it as '{}'",
+                                     path.string(), reason, aside.string());
+    std::vector<Row> rows;
+    if (salvaged.Reached()) {
+        const int missing = salvaged.lost + salvaged.unreadable;
+        report += fmt::format("; recovered {} entries from it", salvaged.rows.size());
+        if (salvaged.gaps)
+            report += missing > 0 ? fmt::format(", at least {} could not be read", missing)
+                                  : std::string(", some parts could not be read");
+        else if (missing > 0)
+            report += fmt::format(", {} could not be read", missing);
+        rows = std::move(salvaged.rows);
+    } else {
+        report += fmt::format("; nothing in it could be read ({})", salvaged.error);
+    }
+    if (!salvaged.Whole()) {
+        PrefsFileReader::Result copy = PrefsLastGoodCopy::Read(path);
+        if (copy.Reached()) {
+            std::unordered_set<std::string> have;
+            for (const auto& row : rows) have.insert(row.first);
+            int filled = 0;
+            for (auto& row : copy.rows)
+                if (have.insert(row.first).second) {
+                    rows.push_back(std::move(row));
+                    ++filled;
+                }
+            report += fmt::format("; {} entries taken from the last good copy of {}", filled,
+                                  PrefsLastGoodCopy::TakenAt(path));
+        } else {
+            report += "; there is no last good copy to fill in from";
+        }
+    }
+    if (rows.empty()) report += "; started with fresh settings";
+    Log::Warning(report);
+
+    auto store = std::unique_ptr<SqlitePrefsStore>(
+        new SqlitePrefsStore(path, std::move(fresh.db), std::move(rows), lockWait, true));
+    store->Commit(lockWait);
+    store->TakeCopy(lockWait);
+    return store;
+}
+
+SqlitePrefsStore::SqlitePrefsStore(fs::path path, Database database, std::vector<Row> rows,
+                                   std::chrono::milliseconds lockWait, bool rowsAreNew)
+    : path_(std::move(path)), db_(std::move(database)), lockWait_(lockWait) {
+    for (auto& [key, value] : rows) {
+        if (rowsAreNew) dirty_.insert(key);
+        Load(std::move(key), std::move(value));
+    }
 }
 
 SqlitePrefsStore::~SqlitePrefsStore() {
-    if (!Commit())
+    if (!Commit(lockWait_))
         Log::Error(fmt::format("prefs: {} changed settings could not be saved to '{}' at close",
                                deleteAllPending_ ? dirty_.size() + 1 : dirty_.size(), path_.string()));
+    if (copyPending_) TakeCopy(lockWait_);
 }
 
-SqlitePrefsStore::OpenedFile SqlitePrefsStore::OpenFile(const fs::path& path) {
+SqlitePrefsStore::OpenedFile SqlitePrefsStore::OpenFile(const fs::path& path,
+                                                        std::chrono::milliseconds lockWait) {
     OpenedFile opened;
-    if (!MayBeSqlite(path)) {
+    if (!PrefsFileReader::MayBeSqlite(path)) {
         opened.status = OpenStatus::Damaged;
         opened.reason = "it is not an SQLite database";
         return opened;
@@ -214,10 +339,12 @@ SqlitePrefsStore::OpenedFile SqlitePrefsStore::OpenFile(const fs::path& path) {
     const int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     opened.db.reset(raw);  // a handle comes back even when opening fails, and must be closed
     if (rc != SQLITE_OK) {
-        opened.status = IsDamage(rc) ? OpenStatus::Damaged : OpenStatus::Unusable;
-        opened.reason = raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc);
+        opened.status = raw ? Failed(raw, rc, opened) : OpenStatus::Unusable;
+        if (!raw) opened.reason = sqlite3_errstr(rc);
     } else {
         sqlite3_extended_result_codes(raw, 1);
+        // Another copy of the game may be in the middle of a commit: wait for it.
+        sqlite3_busy_timeout(raw, static_cast<int>(lockWait.count()));
         opened.status = CheckAndLoad(raw, opened);
     }
     // The file may be renamed next, so nothing may hold it open.
@@ -225,27 +352,28 @@ SqlitePrefsStore::OpenedFile SqlitePrefsStore::OpenFile(const fs::path& path) {
     return opened;
 }
 
-SqlitePrefsStore::OpenStatus SqlitePrefsStore::CheckAndLoad(sqlite3* db, OpenedFile& opened) {
-    auto failed = [&](int rc) {
-        opened.reason = sqlite3_errmsg(db);
-        return IsDamage(rc) ? OpenStatus::Damaged : OpenStatus::Unusable;
-    };
-    if (sqlite3_db_readonly(db, "main") == 1) {
-        opened.reason = "the file is read-only";
-        return OpenStatus::Unusable;
+SqlitePrefsStore::OpenStatus SqlitePrefsStore::Failed(sqlite3* db, int rc, OpenedFile& opened) {
+    opened.reason = sqlite3_errmsg(db);
+    if (IsDamage(rc)) return OpenStatus::Damaged;
+    if (IsLocked(rc)) {
+        opened.reason = fmt::format("it is locked by another program ({})", sqlite3_errmsg(db));
+        opened.playerReason = kFileLocked;
     }
+    return OpenStatus::Unusable;
+}
+
+SqlitePrefsStore::OpenStatus SqlitePrefsStore::CheckAndLoad(sqlite3* db, OpenedFile& opened) {
+    const bool readOnly = sqlite3_db_readonly(db, "main") == 1;
     // The first read also rolls back a transaction that a killed process left half-written.
     std::string check;
     int rc = QueryFirstRow(db, "PRAGMA quick_check", [&](sqlite3_stmt* row) {
         check = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
     });
-    if (rc != SQLITE_OK) return failed(rc);
+    if (rc != SQLITE_OK) return Failed(db, rc, opened);
     if (check != "ok") {
         opened.reason = fmt::format("quick_check: {}", check);
         return OpenStatus::Damaged;
     }
-    rc = Exec(db, "PRAGMA journal_mode = DELETE; PRAGMA synchronous = FULL");
-    if (rc != SQLITE_OK) return failed(rc);
 
     int version = 0;
     int objects = 0;
@@ -254,95 +382,81 @@ SqlitePrefsStore::OpenStatus SqlitePrefsStore::CheckAndLoad(sqlite3* db, OpenedF
     if (rc == SQLITE_OK)
         rc = QueryFirstRow(db, "SELECT count(*) FROM sqlite_schema",
                            [&](sqlite3_stmt* row) { objects = sqlite3_column_int(row, 0); });
-    if (rc != SQLITE_OK) return failed(rc);
+    if (rc != SQLITE_OK) return Failed(db, rc, opened);
     if (version > kSchemaVersion) {
-        // Kept as it is: moving it aside would lose the newer game's settings.
-        opened.reason =
+        // Kept as it is: moving it aside would lose the newer game's settings. Its values are
+        // played on if its table still reads as ours.
+        const std::string newer =
             fmt::format("it was written by a newer version of the game (schema {}, this one knows {})",
                         version, kSchemaVersion);
-        return OpenStatus::Unusable;
+        const OpenStatus loaded = LoadRows(db, opened);
+        opened.reason = newer;
+        opened.playerReason = kFileNewer;
+        return loaded == OpenStatus::Ready ? OpenStatus::ReadOnly : OpenStatus::Unusable;
+    }
+    if (readOnly) {
+        opened.reason = "the file is read-only";
+        opened.playerReason = kFileReadOnly;
+        if (version == 0 && objects == 0) return OpenStatus::ReadOnly;  // nothing in it yet
     }
     if (version == 0 && objects == 0) {
-        const std::string create =
-            fmt::format("BEGIN; {}; PRAGMA user_version = {}; COMMIT", kCreateTable, kSchemaVersion);
-        rc = Exec(db, create.c_str());
-        return rc == SQLITE_OK ? OpenStatus::Ready : failed(rc);
+        rc = Exec(db, "PRAGMA journal_mode = DELETE; PRAGMA synchronous = FULL");
+        if (rc == SQLITE_OK) {
+            const std::string create =
+                fmt::format("BEGIN; {}; PRAGMA user_version = {}; COMMIT", kCreateTable, kSchemaVersion);
+            rc = Exec(db, create.c_str());
+        }
+        return rc == SQLITE_OK ? OpenStatus::Ready : Failed(db, rc, opened);
     }
     if (version != kSchemaVersion) {
         opened.reason = fmt::format("it is not a settings file (schema version {})", version);
         return OpenStatus::Damaged;
     }
-    return LoadRows(db, opened);
+    const OpenStatus loaded = LoadRows(db, opened);
+    if (loaded != OpenStatus::Ready) return loaded;
+    if (readOnly) return OpenStatus::ReadOnly;
+    rc = Exec(db, "PRAGMA journal_mode = DELETE; PRAGMA synchronous = FULL");
+    return rc == SQLITE_OK ? OpenStatus::Ready : Failed(db, rc, opened);
 }
 
 SqlitePrefsStore::OpenStatus SqlitePrefsStore::LoadRows(sqlite3* db, OpenedFile& opened) {
-    sqlite3_stmt* raw = nullptr;
-    int rc = sqlite3_prepare_v2(db, "SELECT key, type, ival, fval, sval FROM prefs", -1, &raw, nullptr);
-    Statement select(raw);
-    if (rc != SQLITE_OK) {
-        opened.reason = fmt::format("unusable table: {}", sqlite3_errmsg(db));
+    opened.read = PrefsFileReader::Read(db);
+    const PrefsFileReader::Result& read = opened.read;
+    if (!read.Reached()) {
+        opened.reason = fmt::format("unusable table: {}", read.error);
         // A plain SQL error here means a missing table or column: the schema is not ours.
-        return IsDamage(rc) || rc == SQLITE_ERROR ? OpenStatus::Damaged : OpenStatus::Unusable;
-    }
-    while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
-        Value value;
-        if (!DecodeRow(raw, value)) {
-            ++opened.skippedRows;
-            continue;
+        if (IsDamage(read.errorCode) || (read.errorCode & 0xff) == SQLITE_ERROR) return OpenStatus::Damaged;
+        if (IsLocked(read.errorCode)) {
+            opened.reason = fmt::format("it is locked by another program ({})", read.error);
+            opened.playerReason = kFileLocked;
         }
-        const auto* key = static_cast<const char*>(sqlite3_column_blob(raw, 0));
-        opened.rows.emplace_back(std::string(key ? key : "", sqlite3_column_bytes(raw, 0)), std::move(value));
+        return OpenStatus::Unusable;
     }
-    if (rc != SQLITE_DONE) {
-        opened.reason = sqlite3_errmsg(db);
-        return IsDamage(rc) ? OpenStatus::Damaged : OpenStatus::Unusable;
+    if (read.gaps || read.lost > 0) {
+        opened.reason = "parts of its table cannot be read";
+        return OpenStatus::Damaged;
     }
     return OpenStatus::Ready;
 }
 
-bool SqlitePrefsStore::DecodeRow(sqlite3_stmt* row, Value& value) {
-    if (sqlite3_column_type(row, 0) != SQLITE_TEXT) return false;
-    const int intType = sqlite3_column_type(row, 2);
-    const std::int64_t number = sqlite3_column_int64(row, 2);
-    switch (sqlite3_column_int(row, 1)) {
-        case kIntCode:
-            if (intType != SQLITE_INTEGER || number < std::numeric_limits<int>::min() ||
-                number > std::numeric_limits<int>::max())
-                return false;
-            value = static_cast<int>(number);
-            return true;
-        case kFloatCode:
-            if (intType == SQLITE_INTEGER && number >= 0 &&
-                number <= std::numeric_limits<std::uint32_t>::max()) {
-                value = std::bit_cast<float>(static_cast<std::uint32_t>(number));
-                return true;
-            }
-            if (const int realType = sqlite3_column_type(row, 3);
-                realType == SQLITE_FLOAT || realType == SQLITE_INTEGER) {
-                value = static_cast<float>(sqlite3_column_double(row, 3));
-                return true;
-            }
-            return false;
-        case kStringCode: {
-            if (sqlite3_column_type(row, 4) != SQLITE_TEXT) return false;
-            const auto* text = static_cast<const char*>(sqlite3_column_blob(row, 4));
-            value = std::string(text ? text : "", sqlite3_column_bytes(row, 4));
-            return true;
-        }
-        default:
-            return false;
-    }
-}
-
 void SqlitePrefsStore::Save() {
-    Commit();
+    Commit(lockWait_);
 }
 
 void SqlitePrefsStore::Tick(double realtimeSeconds) {
     lastTick_ = realtimeSeconds;
-    if (!HasPending()) return;
-    if (!dueAt_) dueAt_ = realtimeSeconds + kCommitInterval;
-    if (realtimeSeconds >= *dueAt_) Commit();
+    // The copy taken at open counts from the first frame.
+    if (!lastCopyAt_) lastCopyAt_ = realtimeSeconds;
+    const auto wait = std::min(lockWait_, kScheduledLockWait);
+    if (HasPending()) {
+        if (!dueAt_) dueAt_ = realtimeSeconds + kCommitInterval;
+        if (realtimeSeconds >= *dueAt_) Commit(wait);
+    }
+    if (copyPending_ && realtimeSeconds >= *lastCopyAt_ + kCopyInterval) TakeCopy(wait);
+}
+
+std::string_view SqlitePrefsStore::NotSavedReason() const {
+    return commitFailing_ ? kCommitsFailing : "";
 }
 
 void SqlitePrefsStore::OnKeyChanged(std::string_view key) {
@@ -361,8 +475,9 @@ void SqlitePrefsStore::MarkDue() {
     if (!dueAt_ && lastTick_) dueAt_ = *lastTick_ + kCommitInterval;
 }
 
-bool SqlitePrefsStore::Commit() {
+bool SqlitePrefsStore::Commit(std::chrono::milliseconds lockWait) {
     if (!HasPending()) return true;
+    sqlite3_busy_timeout(db_.get(), static_cast<int>(lockWait.count()));
     if (!WriteChanges()) {
         const std::string error = sqlite3_errmsg(db_.get());
         if (!sqlite3_get_autocommit(db_.get())) Exec(db_.get(), "ROLLBACK");
@@ -374,11 +489,31 @@ bool SqlitePrefsStore::Commit() {
     dirty_.clear();
     deleteAllPending_ = false;
     dueAt_.reset();
+    copyPending_ = true;
     if (commitFailing_) {
         commitFailing_ = false;
         Log::Info(fmt::format("prefs: saving to '{}' works again", path_.string()));
     }
     return true;
+}
+
+void SqlitePrefsStore::TakeCopy(std::chrono::milliseconds lockWait) {
+    std::string problem;
+    const bool taken = PrefsLastGoodCopy::Take(db_.get(), path_, lockWait, problem);
+    // Taken or not, the next try is one interval on.
+    lastCopyAt_ = lastTick_;
+    if (taken) {
+        copyPending_ = false;
+        if (copyFailing_) {
+            copyFailing_ = false;
+            Log::Info(fmt::format("prefs: the last good copy of '{}' is kept up again", path_.string()));
+        }
+        return;
+    }
+    if (copyFailing_) return;
+    copyFailing_ = true;
+    Log::Warning(fmt::format("prefs: could not update the last good copy of '{}': {}; the earlier copy stays",
+                             path_.string(), problem));
 }
 
 bool SqlitePrefsStore::WriteChanges() {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
@@ -254,6 +255,19 @@ TEST(PlayerTest, WithoutADisplayTheHeadlessDemoRuns) {
         run.errors,
         "citydrive: no display (neither DISPLAY nor WAYLAND_DISPLAY is set); running headless instead\n");
     EXPECT_NE(run.out.find("demo: done"), std::string::npos) << run.out;
+}
+
+TEST(PlayerTest, ASaveFileThatCannotBeUsedIsToldOnScreenAndDoesNotHangTheStart) {
+    test::TempFolder folder;
+    fs::create_directories(folder.path / "data");
+    ASSERT_EQ(mkfifo((folder.path / "data" / "prefs.db").c_str(), 0600), 0);
+    const fs::path script = folder.Write("script.txt", "log\n");
+    const RunResult run = RunCitydrive(folder, "--headless --script '" + script.string() + "'", "timeout 60");
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_NE(run.out.find("log = toast: Progress is not being saved: the save file is not a regular file."),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.errors.find("not a regular file"), std::string::npos) << run.errors;
 }
 
 }  // namespace

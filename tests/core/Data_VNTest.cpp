@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -129,6 +130,13 @@ TEST_F(Data_VNTest, AnUnwrittenTypePays500AndRepeatsUntilANewRequest) {
     Data_VN::AdType = 2;
     Data_VN::RewardedAdWatched();
     EXPECT_EQ(PrefsManager::GetCoinsValue(), 1007);
+}
+
+TEST_F(Data_VNTest, ARewardOnABalanceNearTheLimitStopsAtTheLimit) {
+    PrefsManager::SetCoinsValue(std::numeric_limits<int>::max() - 100);
+    Data_VN::AdType = 2;
+    Data_VN::RewardedAdWatched();
+    EXPECT_EQ(PrefsManager::GetCoinsValue(), std::numeric_limits<int>::max());
 }
 
 TEST_F(Data_VNTest, TheInstanceOutlivesSceneLoads) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -216,6 +217,33 @@ TEST_F(PrefsManagerTest, FuelKeyIsTheVehicleNameAndFuelCapacity) {
     EXPECT_EQ(PrefsManager::GetFuel("Jeep"), 12.5f);
     EXPECT_EQ(PrefsManager::GetFuel("Jeep2"), 100.0f);
     EXPECT_EQ(PrefsManager::GetFuel("jeep"), 100.0f);
+}
+
+TEST_F(PrefsManagerTest, AddCoinsValueStopsAtTheLimitAndAtZero) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    struct Case {
+        int balance;
+        int change;
+        int expected;
+    };
+    for (const Case c : {
+             Case{100, 500, 600},
+             Case{kMax - 100, 500, kMax},  // would wrap to about -2.1 billion
+             Case{kMax, kMax, kMax},
+             Case{kMax, 1, kMax},
+             Case{600, -500, 100},
+             Case{100, -500, 0},  // spending more than is there leaves nothing, not a debt
+             Case{0, kMin, 0},
+             Case{kMax, kMin, 0},
+             Case{-500, 200, 200},  // a balance that went negative before counts as none
+         }) {
+        SCOPED_TRACE(testing::Message() << c.balance << " + " << c.change);
+        PrefsManager::SetCoinsValue(c.balance);
+        PrefsManager::AddCoinsValue(c.change);
+        EXPECT_EQ(PrefsManager::GetCoinsValue(), c.expected);
+        EXPECT_EQ(store().GetInt("COINSEARNED", -1), c.expected);
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <iterator>
 #include <limits>
 #include <memory>
@@ -20,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/prefs/PrefsLastGoodCopy.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/MemoryLogSink.h"
@@ -67,6 +70,8 @@ std::string RawQuickCheck(const fs::path& file) {
     return result;
 }
 
+constexpr std::chrono::milliseconds kShortLockWait{50};
+
 class PrefsStoreTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -81,7 +86,8 @@ class PrefsStoreTest : public ::testing::Test {
         fs::remove_all(dir_, ec);
     }
 
-    std::unique_ptr<PrefsStore> Open() const { return PrefsStore::Open(dir_); }
+    // Short, so that the tests that hold a lock do not wait long for it.
+    std::unique_ptr<PrefsStore> Open() const { return PrefsStore::Open(dir_, kShortLockWait); }
     fs::path File() const { return dir_ / PrefsStore::kFileName; }
     std::vector<fs::path> AsideFiles() const {
         std::vector<fs::path> found;
@@ -348,11 +354,12 @@ INSTANTIATE_TEST_SUITE_P(PrefsStore, PrefsStoreTypesTest,
 struct Damage {
     const char* name;
     std::function<void(const fs::path& dir, const fs::path& file)> make;
+    bool keepsOld = false;  // "old" carries over: salvaged, or from the last good copy
 };
 
 class PrefsStoreRecoveryTest : public PrefsStoreTest, public ::testing::WithParamInterface<Damage> {};
 
-TEST_P(PrefsStoreRecoveryTest, DamagedFileIsKeptAsideAndAFreshStoreStarts) {
+TEST_P(PrefsStoreRecoveryTest, DamagedFileIsKeptAsideAndWhatCanBeReadCarriesOver) {
     GetParam().make(dir_, File());
     const std::string damagedBytes = ReadBytes(File());
 
@@ -363,7 +370,7 @@ TEST_P(PrefsStoreRecoveryTest, DamagedFileIsKeptAsideAndAFreshStoreStarts) {
         ASSERT_EQ(aside.size(), 1u);
         EXPECT_EQ(ReadBytes(aside[0]), damagedBytes);
         EXPECT_TRUE(LogHasWarningWith({File().string() + "'", aside[0].string()}));
-        EXPECT_FALSE(store->HasKey("old"));
+        EXPECT_EQ(store->HasKey("old"), GetParam().keepsOld);
         store->SetInt("fresh", 1);
     }
     log_->Clear();
@@ -391,7 +398,8 @@ INSTANTIATE_TEST_SUITE_P(
                            store->SetString("key" + std::to_string(i), std::string(100, 'v'));
                    }
                    fs::resize_file(file, fs::file_size(file) / 2);
-               }},
+               },
+               true},
         Damage{"ForeignDatabase",
                [](const fs::path&, const fs::path& file) {
                    RawExec(file, "CREATE TABLE scores(name TEXT, points INT)");
@@ -596,5 +604,376 @@ TEST_F(PrefsStoreTest, WriterKilledMidCommitLeavesAWholeConsistentFile) {
         last = n;
     }
 }
+
+// --- Salvage and the last good copy --------------------------------------------------------------
+
+constexpr int kRows = 2000;
+
+std::string RowKey(int i) {
+    return "row" + std::to_string(10000 + i);
+}
+
+fs::path CopyOf(const fs::path& file) {
+    return file.string() + ".last-good";
+}
+
+// A player's file of kRows entries, closed (so its last good copy holds them too).
+void WriteRows(const fs::path& dir) {
+    auto store = PrefsStore::Open(dir, kShortLockWait);
+    for (int i = 0; i < kRows; ++i) store->SetInt(RowKey(i), i);
+}
+
+// How many of the rows hold their own value.
+int RowsKept(const PrefsStore& store) {
+    int kept = 0;
+    for (int i = 0; i < kRows; ++i) kept += store.GetInt(RowKey(i), -1) == i;
+    return kept;
+}
+
+// The rows a plain table scan reads from the file, from outside the store; -1 when it stops at
+// damage.
+int RawTableRows(const fs::path& file) {
+    sqlite3* db = nullptr;
+    int rows = -1;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT key, ival FROM prefs NOT INDEXED", -1, &statement, nullptr) == SQLITE_OK) {
+            int count = 0, rc;
+            while ((rc = sqlite3_step(statement)) == SQLITE_ROW) ++count;
+            if (rc == SQLITE_DONE) rows = count;
+        }
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return rows;
+}
+
+TEST_F(PrefsStoreTest, NoSingleByteFlipResetsProgress) {
+    WriteRows(dir_);
+    const std::string good = ReadBytes(File());
+    const std::string goodCopy = ReadBytes(CopyOf(File()));
+    ASSERT_FALSE(goodCopy.empty());
+
+    int setAside = 0, readableWhole = 0;
+    std::uint32_t seed = 12345;
+    for (int flip = 0; flip < 300; ++flip) {
+        seed = seed * 1664525u + 1013904223u;
+        const std::size_t offset = seed % good.size();
+        std::string bytes = good;
+        bytes[offset] = static_cast<char>(bytes[offset] ^ (1 << (seed >> 29)));
+        for (const bool withCopy : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "offset " << offset << (withCopy ? " with" : " without") << " copy");
+            for (const auto& entry : fs::directory_iterator(dir_)) fs::remove(entry.path());
+            WriteBytes(File(), bytes);
+            if (withCopy) WriteBytes(CopyOf(File()), goodCopy);
+            const int rawRows = RawTableRows(File());
+            auto store = Open();
+            ASSERT_TRUE(store->IsPersistent());
+            const bool damaged = !AsideFiles().empty();
+            // One flipped byte can change one entry's key or value unseen, no more.
+            if (withCopy) {
+                EXPECT_GE(RowsKept(*store), kRows - 1);
+            } else if (damaged && rawRows == kRows) {
+                EXPECT_GE(RowsKept(*store), kRows - 1);
+            }
+            if (!withCopy && damaged) {
+                ++setAside;
+                readableWhole += rawRows == kRows;
+            }
+        }
+    }
+    // Both kinds of damage were met: files set aside that read whole, and files that do not.
+    EXPECT_GT(readableWhole, 0);
+    EXPECT_GT(setAside, readableWhole);
+}
+
+// Overwrites the header of the table's leaf page that holds `key` (not the index's), so that
+// SQLite sees that page as damaged; returns the page's number.
+int DamageTableLeafHolding(const fs::path& file, const std::string& key) {
+    std::string bytes = ReadBytes(file);
+    constexpr std::size_t kPage = 4096;
+    for (std::size_t at = bytes.find(key); at != std::string::npos; at = bytes.find(key, at + 1)) {
+        const std::size_t page = at / kPage;
+        if (page == 0 || bytes[page * kPage] != 0x0D) continue;  // 0x0D: a table leaf
+        for (std::size_t i = 0; i < 8; ++i) bytes[page * kPage + i] = static_cast<char>(0xEE);
+        WriteBytes(file, bytes);
+        return static_cast<int>(page + 1);
+    }
+    return 0;
+}
+
+TEST_F(PrefsStoreTest, SalvageStepsOverADamagedPageAndCountsWhatItLost) {
+    WriteRows(dir_);
+    ASSERT_GT(DamageTableLeafHolding(File(), RowKey(kRows / 2)), 0);
+    fs::remove(CopyOf(File()));
+
+    auto store = Open();
+    ASSERT_EQ(AsideFiles().size(), 1u);
+    const int kept = RowsKept(*store);
+    EXPECT_FALSE(store->HasKey(RowKey(kRows / 2)));
+    EXPECT_TRUE(store->HasKey(RowKey(0)));
+    EXPECT_TRUE(store->HasKey(RowKey(kRows - 1)));  // read past the damaged page
+    EXPECT_GT(kept, kRows - 200);
+    EXPECT_TRUE(LogHasWarningWith({"recovered " + std::to_string(kept) + " entries",
+                                   std::to_string(kRows - kept) + " could not be read",
+                                   "no last good copy"}));
+    EXPECT_TRUE(store->NotSavedReason().empty());
+    store.reset();
+    EXPECT_EQ(RowsKept(*Open()), kept);  // the salvage is in the fresh file
+}
+
+TEST_F(PrefsStoreTest, TheLastGoodCopyFillsInWhatTheSalvageLost) {
+    WriteRows(dir_);
+    ASSERT_GT(DamageTableLeafHolding(File(), RowKey(kRows / 2)), 0);
+    auto store = Open();
+    EXPECT_EQ(RowsKept(*store), kRows);
+    EXPECT_TRUE(LogHasWarningWith({"could not be read", "taken from the last good copy"}));
+}
+
+TEST_F(PrefsStoreTest, AFileBeyondSalvageIsRestoredFromTheLastGoodCopy) {
+    WriteRows(dir_);
+    WriteBytes(File(), std::string(4096, 'x'));
+    {
+        auto store = Open();
+        EXPECT_TRUE(store->IsPersistent());
+        EXPECT_EQ(RowsKept(*store), kRows);
+        EXPECT_EQ(AsideFiles().size(), 1u);
+        EXPECT_TRUE(LogHasWarningWith({"nothing in it could be read", std::to_string(kRows) + " entries taken"}));
+    }
+    EXPECT_EQ(RawTableRows(File()), kRows);
+}
+
+TEST_F(PrefsStoreTest, TheLastGoodCopyIsTakenAtOpenEveryFewMinutesOfChangesAndAtClose) {
+    auto inCopy = [&](const char* key) {
+        sqlite3* db = nullptr;
+        int value = -1;
+        if (sqlite3_open_v2(CopyOf(File()).c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+            sqlite3_stmt* statement = nullptr;
+            sqlite3_prepare_v2(db, "SELECT ival FROM prefs WHERE key = ?1", -1, &statement, nullptr);
+            sqlite3_bind_text(statement, 1, key, -1, SQLITE_STATIC);
+            if (sqlite3_step(statement) == SQLITE_ROW) value = sqlite3_column_int(statement, 0);
+            sqlite3_finalize(statement);
+        }
+        sqlite3_close(db);
+        return value;
+    };
+    Open()->SetInt("coins", 1);
+    RawExec(File(), "UPDATE prefs SET ival = 2 WHERE key = 'coins'");
+    auto store = Open();
+    EXPECT_EQ(inCopy("coins"), 2);  // at open
+
+    store->Tick(100.0);
+    store->SetInt("coins", 3);
+    store->Tick(101.0);  // committed, but the copy is not due yet
+    EXPECT_EQ(inCopy("coins"), 2);
+    store->Tick(100.0 + PrefsStore::kCopyInterval - 0.5);
+    EXPECT_EQ(inCopy("coins"), 2);
+    store->Tick(100.0 + PrefsStore::kCopyInterval);
+    EXPECT_EQ(inCopy("coins"), 3);
+
+    store->SetInt("coins", 4);
+    store->Tick(100.0 + PrefsStore::kCopyInterval + 2.0);
+    EXPECT_EQ(inCopy("coins"), 3);
+    store.reset();
+    EXPECT_EQ(inCopy("coins"), 4);  // at close
+    EXPECT_FALSE(fs::exists(CopyOf(File()).string() + ".tmp"));
+}
+
+TEST_F(PrefsStoreTest, ACopyOfADamagedFileDoesNotReplaceTheGoodOne) {
+    WriteRows(dir_);
+    const std::string goodCopy = ReadBytes(CopyOf(File()));
+    DamageTableLeafHolding(File(), RowKey(kRows / 2));
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(File().c_str(), &db), SQLITE_OK);
+    std::string problem;
+    EXPECT_FALSE(cd::PrefsLastGoodCopy::Take(db, File(), kShortLockWait, problem));
+    sqlite3_close(db);
+    EXPECT_NE(problem.find("fails its check"), std::string::npos) << problem;
+    EXPECT_TRUE(ReadBytes(CopyOf(File())) == goodCopy);
+}
+
+// --- Locks, read-only files and odd files: play on the saved values, and say they are not saved ------
+
+TEST_F(PrefsStoreTest, OpeningWaitsForAnotherProgramsShortLock) {
+    Open()->SetInt("coins", 5);
+    std::promise<void> locked;
+    std::thread other([&] {
+        sqlite3* db = nullptr;
+        sqlite3_open(File().c_str(), &db);
+        sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
+        locked.set_value();
+        // Real time: the lock must still be held when the store first asks for it.
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    });
+    locked.get_future().wait();
+    auto store = PrefsStore::Open(dir_, std::chrono::milliseconds(10000));
+    other.join();
+    EXPECT_TRUE(store->IsPersistent());
+    EXPECT_EQ(store->GetInt("coins"), 5);
+    EXPECT_TRUE(store->NotSavedReason().empty());
+}
+
+TEST_F(PrefsStoreTest, AFileLockedPastTheWaitPlaysOnTheLastGoodCopy) {
+    Open()->SetInt("coins", 5);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(File().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    {
+        auto store = Open();
+        EXPECT_FALSE(store->IsPersistent());
+        EXPECT_EQ(store->GetInt("coins"), 5);
+        EXPECT_EQ(store->NotSavedReason(), "the save file is in use by another program");
+        EXPECT_EQ(store->SaveNotice(), "Progress is not being saved: the save file is in use by another program.");
+        EXPECT_TRUE(LogHasWarningWith({"locked", "last good copy"}));
+        store->SetInt("coins", 9);  // kept for the session
+        EXPECT_EQ(store->GetInt("coins"), 9);
+    }
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(Open()->GetInt("coins"), 5);
+}
+
+TEST_F(PrefsStoreTest, FailingCommitsShowInTheNoticeUntilOneWorks) {
+    auto store = Open();
+    EXPECT_EQ(store->SaveNotice(), "");
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(File().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    store->SetInt("coins", 5);
+    store->Save();
+    EXPECT_FALSE(store->NotSavedReason().empty());
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    store->Save();
+    EXPECT_TRUE(store->NotSavedReason().empty());
+}
+
+// Runs `body` in a child process (as an unprivileged user when the tests run as root, for whom
+// permission bits mean nothing) and returns what it wrote; a child that hangs is killed after a
+// few seconds and reads as "hung".
+std::string InChild(bool unprivileged, const std::function<std::string()>& body) {
+    int fds[2];
+    if (pipe(fds) != 0) return "no pipe";
+    const pid_t child = fork();
+    if (child == 0) {
+        close(fds[0]);
+        alarm(10);
+        if (unprivileged && geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(4);
+        cd::Log::SetStderrEnabled(false);
+        const std::string text = body();
+        if (write(fds[1], text.data(), text.size()) < 0) _exit(3);
+        _exit(0);
+    }
+    close(fds[1]);
+    std::string text;
+    char buffer[512];
+    for (ssize_t got; (got = read(fds[0], buffer, sizeof buffer)) > 0;) text.append(buffer, got);
+    close(fds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (WIFSIGNALED(status)) return "hung";
+    return text;
+}
+
+// What a session on the data folder shows: whether it saves, the coins, and the notice.
+std::string SessionSummary(const fs::path& dir) {
+    auto store = PrefsStore::Open(dir, kShortLockWait);
+    std::string summary = (store->IsPersistent() ? "saving" : "not saving") + std::string(", coins ") +
+                          std::to_string(store->GetInt("coins", -1)) + ", " + std::string(store->NotSavedReason());
+    store->SetInt("coins", 99);
+    return summary;
+}
+
+struct Unwritable {
+    const char* name;
+    std::function<void(const fs::path& dir)> make;
+    const char* summary;
+};
+
+class PrefsStoreUnwritableTest : public PrefsStoreTest, public ::testing::WithParamInterface<Unwritable> {};
+
+TEST_P(PrefsStoreUnwritableTest, PlaysOnTheSavedValuesAndLeavesTheFileAlone) {
+    {
+        auto store = Open();
+        store->SetInt("coins", 5);
+    }
+    GetParam().make(dir_);
+    const std::string before = ReadBytes(File());
+    EXPECT_EQ(InChild(true, [&] { return SessionSummary(dir_); }), GetParam().summary);
+    EXPECT_TRUE(ReadBytes(File()) == before);
+    fs::permissions(dir_, fs::perms::owner_all);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PrefsStore, PrefsStoreUnwritableTest,
+    ::testing::Values(
+        Unwritable{"ReadOnlyFile",
+                   [](const fs::path& dir) {
+                       fs::permissions(dir, fs::perms::all);
+                       fs::permissions(dir / PrefsStore::kFileName, fs::perms::owner_read | fs::perms::group_read |
+                                                                        fs::perms::others_read);
+                   },
+                   "not saving, coins 5, the save file is read-only"},
+        Unwritable{"ReadOnlyFolder",
+                   [](const fs::path& dir) {
+                       fs::permissions(dir / PrefsStore::kFileName, fs::perms::all);
+                       fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                                fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+                   },
+                   "not saving, coins 5, the save folder cannot be written"},
+        Unwritable{"NewerSchema",
+                   [](const fs::path& dir) {
+                       RawExec(dir / PrefsStore::kFileName, "PRAGMA user_version = 2");
+                       fs::permissions(dir, fs::perms::all);
+                       fs::permissions(dir / PrefsStore::kFileName, fs::perms::all);
+                   },
+                   "not saving, coins 5, the save file is from a newer version of the game"},
+        Unwritable{"BrokenJournal",
+                   [](const fs::path& dir) {
+                       fs::create_directory(dir / (std::string(PrefsStore::kFileName) + "-journal"));
+                       fs::permissions(dir, fs::perms::all);
+                       fs::permissions(dir / PrefsStore::kFileName, fs::perms::all);
+                   },
+                   "not saving, coins 5, the save file cannot be opened"},
+        Unwritable{"JournalIsAFifo",
+                   [](const fs::path& dir) {
+                       mkfifo((dir / (std::string(PrefsStore::kFileName) + "-journal")).c_str(), 0666);
+                       fs::permissions(dir, fs::perms::all);
+                       fs::permissions(dir / PrefsStore::kFileName, fs::perms::all);
+                   },
+                   "not saving, coins 5, the save file cannot be opened"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct OddFile {
+    const char* name;
+    std::function<void(const fs::path& file)> make;
+    const char* named;  // in the warning
+};
+
+class PrefsStoreOddFileTest : public PrefsStoreTest, public ::testing::WithParamInterface<OddFile> {};
+
+TEST_P(PrefsStoreOddFileTest, IsRefusedWithoutOpeningItAndTheLastGoodCopyPlays) {
+    Open()->SetInt("coins", 5);
+    fs::remove(File());
+    GetParam().make(File());
+    EXPECT_EQ(InChild(false, [&] { return SessionSummary(dir_); }),
+              "not saving, coins 5, the save file is not a regular file");
+    auto store = Open();
+    EXPECT_TRUE(LogHasWarningWith({File().string(), GetParam().named, "kept in memory"}));
+    EXPECT_TRUE(fs::exists(fs::symlink_status(File())));
+    EXPECT_TRUE(AsideFiles().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PrefsStore, PrefsStoreOddFileTest,
+    ::testing::Values(OddFile{"Fifo", [](const fs::path& file) { mkfifo(file.c_str(), 0600); }, "FIFO"},
+                      OddFile{"Device", [](const fs::path& file) { fs::create_symlink("/dev/zero", file); },
+                              "device"},
+                      OddFile{"LinkToNothing",
+                              [](const fs::path& file) { fs::create_symlink(file.string() + ".gone", file); },
+                              "link to nothing"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

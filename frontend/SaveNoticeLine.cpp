@@ -1,0 +1,23 @@
+#include "frontend/SaveNoticeLine.h"
+
+#include "platform/prefs/PrefsStore.h"
+#include "platform/runtime/TypeBuilder.h"
+
+void SaveNoticeLine::OnEnable() {
+    Show();
+}
+
+void SaveNoticeLine::Update() {
+    // Compared in place: nothing is built while the reason stays the same.
+    if (cd::PrefsStore::Current().NotSavedReason() != shownReason_) Show();
+}
+
+void SaveNoticeLine::Show() {
+    const cd::PrefsStore& store = cd::PrefsStore::Current();
+    shownReason_ = store.NotSavedReason();
+    label->text = store.SaveNotice();
+}
+
+CD_REFLECT(SaveNoticeLine) {
+    type.Field("label", &SaveNoticeLine::label);
+}
