@@ -151,16 +151,49 @@ class Vantor_Admob : public VN_AdsCall {
     void userEarnedRewardCallback();
 
   private:
+    // A full-screen format's rows of the load, event and show tables, a banner's, and how a
+    // full-screen ad is put up; the rows themselves are in Vantor_Admob.cpp.
+    template <class Ad>
+    struct FullScreenFormat;
+    struct EventRow;
+    struct EventTable;
+    struct Presentation;
+    struct BannerFormat;
+    static const FullScreenFormat<cd::InterstitialAd> kInterstitial;
+    static const FullScreenFormat<cd::RewardedAd> kRewardedVideo;
+    static const FullScreenFormat<cd::RewardedInterstitialAd> kRewardedInterstitial;
+    static const Presentation kCombinedInterstitial;
+    static const Presentation kCombinedRewardedInterstitial;
+    static const BannerFormat kFirstBanner;
+    static const BannerFormat kSecondBanner;
+    static const BannerFormat kMediumBanner;
+
     bool interstitialRequestInFlight_ = false;
     bool rewardRequestInFlight_ = false;
     bool rewardInterstitialRequestInFlight_ = false;
 
     bool MemorySufficient() const { return SysRam > TargetRam; }
+    // All of `gates` (a set of the Gate bits in Vantor_Admob.cpp) hold.
+    bool GatesOpen(unsigned gates) const;
     cd::Task<> ShowInterstitialFlow();
     void LoadInitialFormats();
     void MarkAppOpenHandler();
     // Runs `action` on the main thread in the next frame, through the ads service's executor.
     void Then(std::function<void(Vantor_Admob&)> action);
+
+    // The one flow of each shape, run with a format's rows.
+    template <class Ad>
+    void LoadFullScreen(const FullScreenFormat<Ad>& format);
+    template <class Ad>
+    void BindFullScreen(Ad& ad, const FullScreenFormat<Ad>& format);
+    template <class Ad>
+    void ShowRewarded(const FullScreenFormat<Ad>& format, RewardUserDelegate reward);
+    template <class Ad>
+    void Present(Ad& ad, const Presentation& how);
+    void LoadBanner(const BannerFormat& banner, cd::AdPosition position);
+    void BindBanner(const BannerFormat& banner);
+    void ShowBannerView(const BannerFormat& banner, cd::AdPosition position);
+    void HideBannerView(const BannerFormat& banner);
 
     void BindIntersititialHighEcpmEvents();
     void BindRewardedEvents_H_Ecpm();
