@@ -298,7 +298,8 @@ struct Vantor_Admob::FullScreenFormat {
     unsigned loadGates;
     bool (Vantor_Admob::*check)();
     bool Vantor_Admob::*inFlight;
-    const bool* primary;                          // the primary flag; none when null
+    bool* primary;                                // the primary flag; none when null
+    bool* backup;                                 // it is handed to the backup network
     std::vector<std::function<void()>>* pending;  // reload requests; none when null
     void (Vantor_Admob::*reload)();               // what a pending request runs
     E loadRecord;
@@ -326,6 +327,7 @@ const Vantor_Admob::FullScreenFormat<cd::InterstitialAd> Vantor_Admob::kIntersti
     .check = &Vantor_Admob::checkInterstitialAD,
     .inFlight = &Vantor_Admob::interstitialRequestInFlight_,
     .primary = &Interstitial_HighEcpm,
+    .backup = &BackupAds,
     .pending = &Int_Backup,
     .reload = &Vantor_Admob::loadInterstitialAD,
     .loadRecord = E::VN_LoadInterstitial_High_Ecpm,
@@ -371,13 +373,11 @@ const Vantor_Admob::FullScreenFormat<cd::InterstitialAd> Vantor_Admob::kIntersti
                            BackupAds = false;
                        }},
             .failed = {"Interstitial ad failed to open full screen content with error : ",
-                       [](Vantor_Admob&) {
+                       [](Vantor_Admob& m) {
                            if (!Interstitial_HighEcpm) return;
                            interstitial_Status = Status::NoInventory;
                            Record(E::VN_Interstitial_NoInventory_High_Ecpm);
-                           Interstitial_HighEcpm = false;
-                           BackupAds = true;
-                           RunPending(Int_Backup);
+                           m.AfterFailedOpen(kInterstitial);
                        }},
         },
     .showGates = kMemory | kNotRemoved | kInitialized | kServer,
@@ -395,6 +395,7 @@ const Vantor_Admob::FullScreenFormat<cd::RewardedAd> Vantor_Admob::kRewardedVide
     .check = &Vantor_Admob::checkRewardAD,
     .inFlight = &Vantor_Admob::rewardRequestInFlight_,
     .primary = &RewardVideo_High_Ecpm,
+    .backup = &BackupRewarded,
     .pending = &RewardVideo_Backup,
     .reload = &Vantor_Admob::loadRewardVideoAD,
     .loadRecord = E::VN_LoadRewardedVideo_High_Ecpm,
@@ -438,13 +439,11 @@ const Vantor_Admob::FullScreenFormat<cd::RewardedAd> Vantor_Admob::kRewardedVide
                            m.loadRewardVideoAD();
                        }},
             .failed = {"Rewarded ad failed to open full screen content with error : ",
-                       [](Vantor_Admob&) {
+                       [](Vantor_Admob& m) {
                            if (!RewardVideo_High_Ecpm) return;
                            rewardADs_Status = Status::NoInventory;
                            Record(E::VN_RewardedVideo_NoInventory_High_Ecpm);
-                           RewardVideo_High_Ecpm = false;
-                           BackupRewarded = true;
-                           RunPending(RewardVideo_Backup);
+                           m.AfterFailedOpen(kRewardedVideo);
                        }},
         },
     .showGates = kMemory,
@@ -469,6 +468,7 @@ const Vantor_Admob::FullScreenFormat<cd::RewardedInterstitialAd> Vantor_Admob::k
     .check = &Vantor_Admob::checkRewardIntAD,
     .inFlight = &Vantor_Admob::rewardInterstitialRequestInFlight_,
     .primary = nullptr,
+    .backup = nullptr,
     .pending = nullptr,
     .reload = nullptr,
     .loadRecord = E::VN_LoadRewardedInterstitialAd_H_ECPM,
@@ -700,6 +700,20 @@ void Vantor_Admob::BindFullScreen(Ad& ad, const FullScreenFormat<Ad>& format) {
         if (failed.text) write(failed.text + error.ToString());
         if (self && failed.then) self->Then(failed.then);
     });
+}
+
+template <class Ad>
+void Vantor_Admob::AfterFailedOpen(const FullScreenFormat<Ad>& format) {
+    if (BackupNetworkConfigured()) {
+        *format.primary = false;
+        *format.backup = true;
+        RunPending(*format.pending);  // each declines now that the primary flag is clear
+        return;
+    }
+    // Nothing would ever give the format back: drop the ad that failed and ask for a fresh one.
+    if (const auto& failed = this->*format.held) failed->Destroy();
+    RemoveOnePending(*format.pending);
+    (this->*format.reload)();
 }
 
 template <class Ad>

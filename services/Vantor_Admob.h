@@ -123,6 +123,10 @@ class Vantor_Admob : public VN_AdsCall {
 
     void ShowBanner();
 
+    // A backup ad network is set up (ADMOB_ID.BackupId): only then does a failed open hand the
+    // interstitial or rewarded video over to it.
+    bool BackupNetworkConfigured() const { return !ADMOB_ID.BackupId.empty(); }
+
     // An app analytics event with this name, only once the services were started; no log line.
     // (A device below the manager's memory threshold never starts them, so records nothing.)
     static void Event(std::string_view name);
@@ -186,6 +190,9 @@ class Vantor_Admob : public VN_AdsCall {
     void LoadFullScreen(const FullScreenFormat<Ad>& format);
     template <class Ad>
     void BindFullScreen(Ad& ad, const FullScreenFormat<Ad>& format);
+    // A failed open: the format goes to the backup network when one is configured, else it stays on.
+    template <class Ad>
+    void AfterFailedOpen(const FullScreenFormat<Ad>& format);
     template <class Ad>
     void ShowRewarded(const FullScreenFormat<Ad>& format, RewardUserDelegate reward);
     template <class Ad>
