@@ -68,12 +68,14 @@ void VN_appOpenHandler::ShowAppOpenAd() {
     if (!PreferenceManager::GetAdsStatus()) return;
     Vantor_Admob& manager = *Vantor_Admob::Instance;
     if (!manager.ServerAds || manager.TargetRam >= manager.SysRam) return;
+    if (manager.AppOpenHeldBack()) return;
     if (!appOpenAd || !appOpenAd->CanShowAd()) {
         cd::Log::Error("App open ad is not ready yet.");
         return;
     }
     handler->hideBanner1();
     handler->hideBanner2();
+    manager.NoteFullScreenAd();
     appOpenAd->Show();
 }
 
@@ -82,6 +84,7 @@ void VN_appOpenHandler::BindEvents(cd::AppOpenAd& ad) {
     ad.OnAdFullScreenContentClosed.Subscribe([self] {
         if (!self) return;
         auto shown = self->appOpenAd;  // the reload drops it while its event still runs
+        if (auto manager = Vantor_Admob::Instance) manager->NoteFullScreenAd();
         self->LoadAppOpenAd();
         self->handler->showBanner1();
         self->handler->showBanner2();

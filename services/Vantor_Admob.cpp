@@ -13,6 +13,7 @@
 #include "platform/mobile/AnalyticsSdk.h"
 #include "platform/mobile/AppAnalytics.h"
 #include "platform/mobile/BuidRuntimeInfo.h"
+#include "platform/mobile/ServiceTimer.h"
 #include "platform/mobile/ToastNotice.h"
 #include "platform/runtime/Codec.h"
 #include "platform/runtime/Log.h"
@@ -91,6 +92,18 @@ std::string Paid(const char* what, const cd::AdValue& value) {
     return fmt::format("{} paid {} {}.", what, value.valueMicros, value.currencyCode);
 }
 
+// Runs its action when it goes out of scope (a flow's end, however it ends).
+class ScopeExit {
+  public:
+    explicit ScopeExit(std::function<void()> action) : action_(std::move(action)) {}
+    ~ScopeExit() { action_(); }
+    ScopeExit(const ScopeExit&) = delete;
+    ScopeExit& operator=(const ScopeExit&) = delete;
+
+  private:
+    std::function<void()> action_;
+};
+
 // The gates of the operations: memory sufficient, ads not removed, the ads service initialized,
 // the remote switch on, the device online.
 enum Gate : unsigned { kMemory = 1, kNotRemoved = 2, kInitialized = 4, kServer = 8, kReachable = 16 };
@@ -128,6 +141,16 @@ void Vantor_Admob::Then(std::function<void(Vantor_Admob&)> action) {
     sdk->RunInNextFrame([self, action = std::move(action)] {
         if (self) action(*self);
     });
+}
+
+bool Vantor_Admob::AppOpenHeldBack() const {
+    if (interstitialComing_) return true;
+    return lastFullScreenAd_ && cd::ServiceTimer::Now() - *lastFullScreenAd_ < AppOpenCooldown;
+}
+
+void Vantor_Admob::NoteFullScreenAd() {
+    // The clock as it reads now: a close comes after the time the ad was up has passed.
+    lastFullScreenAd_ = cd::ServiceTimer::Now();
 }
 
 void Vantor_Admob::MarkAppOpenHandler() {
@@ -695,6 +718,9 @@ void Vantor_Admob::BindFullScreen(Ad& ad, const FullScreenFormat<Ad>& format) {
     bind(ad.OnAdClicked, events.clicked);
     bind(ad.OnAdFullScreenContentOpened, events.opened);
     bind(ad.OnAdFullScreenContentClosed, events.closed);
+    ad.OnAdFullScreenContentClosed.Subscribe([self] {
+        if (self) self->NoteFullScreenAd();
+    });
     const EventRow& failed = events.failed;
     ad.OnAdFullScreenContentFailed.Subscribe([self, write, &failed](const cd::AdError& error) {
         if (failed.text) write(failed.text + error.ToString());
@@ -734,6 +760,7 @@ void Vantor_Admob::ShowRewarded(const FullScreenFormat<Ad>& format, RewardUserDe
 template <class Ad>
 void Vantor_Admob::Present(Ad& ad, const Presentation& how) {
     MarkAppOpenHandler();
+    NoteFullScreenAd();
     if (how.willDisplay) Record(*how.willDisplay);
     if (how.placement)
         cd::AnalyticsSdk::Current().NewAdEvent(AdAction::Show, how.type, "Admob", how.placement);
@@ -844,6 +871,11 @@ void Vantor_Admob::showInterstitialAD() {
 cd::Task<> Vantor_Admob::ShowInterstitialFlow() {
     if (!GatesOpen(kInterstitial.showGates)) co_return;
     if (AdFrequency != 0.0f && CurrentTime < AdFrequency) co_return;
+    // A return to the game during the overlay must not put an app-open ad before the interstitial.
+    interstitialComing_ = true;
+    const ScopeExit overlayDone([self = cd::Ref<Vantor_Admob>(*this)] {
+        if (self) self->interstitialComing_ = false;
+    });
     AdWindow->SetActive(true);
     co_await cd::Delay(kOverlayMilliseconds);
     // The interval restarts after every attempt, whether an ad follows or not.
@@ -1017,6 +1049,7 @@ void Vantor_Admob::showAppOpenAD() {
 void Vantor_Admob::ShowAdIfAvailable() {
     if (!IsAdAvailable() || isShowingAd) return;
     RegisterEventHandlers(*ad);
+    NoteFullScreenAd();
     ad->Show();
 }
 
@@ -1027,6 +1060,7 @@ void Vantor_Admob::RegisterEventHandlers(cd::AppOpenAd& appOpen) {
     });
     appOpen.OnAdFullScreenContentClosed.Subscribe([self] {
         if (!self) return;
+        self->NoteFullScreenAd();
         self->isShowingAd = false;
         self->LoadAd();
     });
@@ -1099,6 +1133,7 @@ CD_REFLECT_AS(Vantor_Mediation::Vantor_Admob, Vantor_Admob) {
         .Field("AdFrequency", &Vantor_Admob::AdFrequency)
         .Field("CurrentTime", &Vantor_Admob::CurrentTime)
         .Field("ServerAds", &Vantor_Admob::ServerAds)
+        .Field("AppOpenCooldown", &Vantor_Admob::AppOpenCooldown)
         .Field("ADSSwitch", &Vantor_Admob::ADSSwitch)
         .Field("UpdatePanel", &Vantor_Admob::UpdatePanel)
         .Field("AdWindow", &Vantor_Admob::AdWindow)

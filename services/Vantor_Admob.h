@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -75,6 +76,7 @@ class Vantor_Admob : public VN_AdsCall {
     float AdFrequency = 20.0f;                        // seconds between interstitial attempts; 0: no cap
     float CurrentTime = 0.0f;                         // scaled seconds since the last attempt
     bool ServerAds = true;                            // remote switch of banners, interstitials, app-open ads
+    float AppOpenCooldown = 30.0f;                    // seconds after a full-screen ad without app-open ads
     std::string ADSSwitch;                            // remote key of that switch
 
     cd::Ref<cd::GameObject> UpdatePanel{"UpdatePanel"};
@@ -122,6 +124,12 @@ class Vantor_Admob : public VN_AdsCall {
     void showAppOpenAD() override;
 
     void ShowBanner();
+
+    // An app-open ad must wait: an interstitial is about to show (its overlay is up), or a
+    // full-screen ad was put up or closed less than AppOpenCooldown seconds ago.
+    bool AppOpenHeldBack() const;
+    // A full-screen ad was put up or closed: the app-open handler reports its own.
+    void NoteFullScreenAd();
 
     // A backup ad network is set up (ADMOB_ID.BackupId): only then does a failed open hand the
     // interstitial or rewarded video over to it.
@@ -175,6 +183,8 @@ class Vantor_Admob : public VN_AdsCall {
     bool interstitialRequestInFlight_ = false;
     bool rewardRequestInFlight_ = false;
     bool rewardInterstitialRequestInFlight_ = false;
+    bool interstitialComing_ = false;         // its overlay is up
+    std::optional<double> lastFullScreenAd_;  // real-clock seconds
 
     bool MemorySufficient() const { return SysRam > TargetRam; }
     // All of `gates` (a set of the Gate bits in Vantor_Admob.cpp) hold.
