@@ -73,10 +73,18 @@ void VN_appOpenHandler::ShowAppOpenAd() {
         cd::Log::Error("App open ad is not ready yet.");
         return;
     }
+    // What it hides it puts back when it goes, and only that.
+    restoreBanner1_ = manager.IsBanner1Showing();
+    restoreBanner2_ = manager.IsBanner2Showing();
     handler->hideBanner1();
     handler->hideBanner2();
     manager.NoteFullScreenAd();
     appOpenAd->Show();
+}
+
+void VN_appOpenHandler::RestoreBanners() {
+    if (std::exchange(restoreBanner1_, false)) handler->showBanner1();
+    if (std::exchange(restoreBanner2_, false)) handler->showBanner2();
 }
 
 void VN_appOpenHandler::BindEvents(cd::AppOpenAd& ad) {
@@ -86,14 +94,14 @@ void VN_appOpenHandler::BindEvents(cd::AppOpenAd& ad) {
         auto shown = self->appOpenAd;  // the reload drops it while its event still runs
         if (auto manager = Vantor_Admob::Instance) manager->NoteFullScreenAd();
         self->LoadAppOpenAd();
-        self->handler->showBanner1();
-        self->handler->showBanner2();
+        self->RestoreBanners();
     });
     ad.OnAdFullScreenContentFailed.Subscribe([self](const cd::AdError& error) {
         if (!self) return;
         cd::Log::Error("App open ad failed to open full screen content with error : " + error.ToString());
         auto failed = self->appOpenAd;
         self->LoadAppOpenAd();
+        self->RestoreBanners();  // it hid them before it failed
     });
 }
 

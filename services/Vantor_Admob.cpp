@@ -132,6 +132,23 @@ void Vantor_Admob::Start() {
 
 void Vantor_Admob::Update() {
     CurrentTime += cd::Time::deltaTime();
+    // However remove-ads was bought, no banner stays up after it.
+    const bool removed = AdsRemoved();
+    if (removed && !adsRemoved_) TakeBannersOff();
+    adsRemoved_ = removed;
+}
+
+void Vantor_Admob::TakeBannersOff() {
+    for (const BannerFormat* banner : {&kFirstBanner, &kSecondBanner, &kMediumBanner})
+        HideBannerView(*banner);
+}
+
+bool Vantor_Admob::IsBanner1Showing() const {
+    return firstBannerShowing_;
+}
+
+bool Vantor_Admob::IsBanner2Showing() const {
+    return secondBannerShowing_;
 }
 
 void Vantor_Admob::Then(std::function<void(Vantor_Admob&)> action) {
@@ -551,7 +568,8 @@ const Vantor_Admob::Presentation Vantor_Admob::kCombinedRewardedInterstitial = {
 
 struct Vantor_Admob::BannerFormat {
     std::shared_ptr<cd::BannerView> Vantor_Admob::*view;
-    bool* loaded;  // the banner's check
+    bool Vantor_Admob::*showing;  // its view is on the screen
+    bool* loaded;                 // the banner's check
     AdsLoadingStatus* status;
     // Load.
     std::string admobADIDs::*unit;
@@ -580,6 +598,7 @@ struct Vantor_Admob::BannerFormat {
 
 const Vantor_Admob::BannerFormat Vantor_Admob::kFirstBanner = {
     .view = &Vantor_Admob::SmallBanner_L_Medium_Ecpm,
+    .showing = &Vantor_Admob::firstBannerShowing_,
     .loaded = &isSmallBannerLoadedFirst,
     .status = &smallBanner_Status,
     .unit = &admobADIDs::banner1,
@@ -605,6 +624,7 @@ const Vantor_Admob::BannerFormat Vantor_Admob::kFirstBanner = {
 
 const Vantor_Admob::BannerFormat Vantor_Admob::kSecondBanner = {
     .view = &Vantor_Admob::SmallBanner_R_Medium_Ecpm,
+    .showing = &Vantor_Admob::secondBannerShowing_,
     .loaded = &isSmallBannerLoadedSecond,
     .status = &small2ndBanner_Status,
     .unit = &admobADIDs::banner2,
@@ -630,6 +650,7 @@ const Vantor_Admob::BannerFormat Vantor_Admob::kSecondBanner = {
 
 const Vantor_Admob::BannerFormat Vantor_Admob::kMediumBanner = {
     .view = &Vantor_Admob::MediumBannerMediumEcpm,
+    .showing = &Vantor_Admob::mediumBannerShowing_,
     .loaded = &isMediumBannerLoaded,
     .status = &bigBanner_Status,
     .unit = &admobADIDs::bigBannerID,
@@ -784,6 +805,7 @@ void Vantor_Admob::LoadBanner(const BannerFormat& banner, cd::AdPosition positio
     if (view) view->Destroy();
     if (banner.loadRecord) Record(*banner.loadRecord);
     view = sdk->CreateBanner(ADMOB_ID.*banner.unit, banner.size, position);
+    this->*banner.showing = false;  // it loads hidden
     if (banner.createdText) LogLine(banner.createdText);
     (this->*banner.bind)();
     view->LoadAd(cd::AdRequest{});
@@ -836,6 +858,7 @@ void Vantor_Admob::ShowBannerView(const BannerFormat& banner, cd::AdPosition pos
         view->Hide();
         view->Show();
         view->SetPosition(position);
+        this->*banner.showing = true;
         if (banner.shownLast) LogLine(banner.shownLast);
     } catch (const std::exception& error) {
         cd::Log::Error(banner.showErrorText + std::string(error.what()));
@@ -846,6 +869,7 @@ void Vantor_Admob::HideBannerView(const BannerFormat& banner) {
     const std::shared_ptr<cd::BannerView>& view = this->*banner.view;
     if (!view) return;
     view->Hide();
+    this->*banner.showing = false;
     LogLine(banner.hiddenText);
 }
 

@@ -124,6 +124,9 @@ class Vantor_Admob : public VN_AdsCall {
     void showAppOpenAD() override;
 
     void ShowBanner();
+    // The small banner is on the screen (shown, and not hidden or replaced since).
+    bool IsBanner1Showing() const;
+    bool IsBanner2Showing() const;
 
     // An app-open ad must wait: an interstitial is about to show (its overlay is up), or a
     // full-screen ad was put up or closed less than AppOpenCooldown seconds ago.
@@ -183,6 +186,10 @@ class Vantor_Admob : public VN_AdsCall {
     bool interstitialRequestInFlight_ = false;
     bool rewardRequestInFlight_ = false;
     bool rewardInterstitialRequestInFlight_ = false;
+    bool firstBannerShowing_ = false;
+    bool secondBannerShowing_ = false;
+    bool mediumBannerShowing_ = false;
+    bool adsRemoved_ = false;                 // as last seen, so that buying remove-ads is noticed at once
     bool interstitialComing_ = false;         // its overlay is up
     std::optional<double> lastFullScreenAd_;  // real-clock seconds
 
@@ -191,6 +198,7 @@ class Vantor_Admob : public VN_AdsCall {
     bool GatesOpen(unsigned gates) const;
     cd::Task<> ShowInterstitialFlow();
     void LoadInitialFormats();
+    void TakeBannersOff();
     void MarkAppOpenHandler();
     // Runs `action` on the main thread in the next frame, through the ads service's executor.
     void Then(std::function<void(Vantor_Admob&)> action);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "services/AdsTestScene.h"
 
@@ -122,6 +124,31 @@ TEST(VN_appOpenHandler, NoAppOpenAdWithinTheCooldownOfAFullScreenAdOrWhileOneIsC
         s.w.Frames(3);  // a shown ad jumps the clock past the wait: the steps after it
         EXPECT_EQ(probe.shown(), c.shown);
         EXPECT_FALSE(AnyPolicyWarning(s));
+    }
+}
+
+// It hides the small banners while it is up, and puts back only the ones that were showing, whether
+// it closes or fails to open.
+TEST(VN_appOpenHandler, AnAppOpenAdPutsBackOnlyTheBannersThatWereShowing) {
+    struct Case {
+        bool first, second, failsToOpen;
+    };
+    for (const Case& c : {Case{true, true, false}, Case{true, false, false}, Case{false, false, false},
+                          Case{false, true, true}, Case{true, true, true}}) {
+        SCOPED_TRACE(testing::Message() << c.first << c.second << c.failsToOpen);
+        AdsTestScene s;
+        s.services.ads().settings()[cd::AdFormat::AppOpen].failShow = c.failsToOpen;
+        s.handler->LoadAppOpenAd();
+        s.w.Seconds(1.0);
+        for (auto [shown, show, hide] :
+             {std::tuple{c.first, &VN_AdsCall::showBanner1, &VN_AdsCall::hideBanner1},
+              std::tuple{c.second, &VN_AdsCall::showBanner2, &VN_AdsCall::hideBanner2}})
+            (s.admob->*(shown ? show : hide))();
+        s.admob->hideBigBanner();
+        const std::vector<bool> before = s.BannersOnScreen();
+        s.LeaveAndReturn();
+        s.w.Frames(3);
+        EXPECT_EQ(s.BannersOnScreen(), before);
     }
 }
 

@@ -567,6 +567,22 @@ TEST(Vantor_AdmobBanners, ShowingABannerWithoutAViewLoadsOneHidden) {
     EXPECT_TRUE(AdsTestScene::Has(s.LogLines(), "FirstSmallBanner_M_Ecpm"));
 }
 
+TEST(Vantor_AdmobBanners, BuyingRemoveAdsTakesEveryBannerOffAtOnceAndForGood) {
+    AdsTestScene s;
+    s.admob->showBanner1();
+    s.admob->showBanner2();
+    s.admob->showBigBannerAD(cd::AdPosition::Center);
+    ASSERT_EQ(s.BannersOnScreen(), std::vector<bool>({true, true, true}));
+    PreferenceManager::SetAdsStatus(1);
+    s.w.Frames(1);
+    EXPECT_EQ(s.BannersOnScreen(), std::vector<bool>({false, false, false}));
+    // What the screens of the game ask for afterwards changes nothing.
+    s.admob->showBanner1();
+    s.admob->showBigBannerAD(cd::AdPosition::BottomLeft);
+    s.w.Seconds(60.0);
+    EXPECT_EQ(s.BannersOnScreen(), std::vector<bool>({false, false, false}));
+}
+
 // --- remote configuration and the update panel --------------------------------------------------
 
 TEST(Vantor_AdmobRemote, SuccessAppliesTheSwitchAndIntervalAndInitializesAgain) {
