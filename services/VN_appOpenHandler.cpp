@@ -8,6 +8,7 @@
 #include "platform/runtime/Time.h"
 #include "platform/runtime/TypeBuilder.h"
 #include "services/Vantor_Admob.h"
+#include "services/Vantor_Logging.h"
 
 namespace Vantor_Mediation {
 
@@ -68,7 +69,10 @@ void VN_appOpenHandler::ShowAppOpenAd() {
     if (!PreferenceManager::GetAdsStatus()) return;
     Vantor_Admob& manager = *Vantor_Admob::Instance;
     if (!manager.ServerAds || manager.TargetRam >= manager.SysRam) return;
-    if (manager.AppOpenHeldBack()) return;
+    if (manager.AppOpenHeldBack()) {
+        Vantor_Logging::Log("App open ad held back: a full-screen ad of the game is close by.");
+        return;
+    }
     if (!appOpenAd || !appOpenAd->CanShowAd()) {
         cd::Log::Error("App open ad is not ready yet.");
         return;
