@@ -8,6 +8,7 @@
 #include "platform/runtime/Time.h"
 #include "platform/runtime/TypeBuilder.h"
 #include "services/Vantor_Admob.h"
+#include "services/Vantor_Logging.h"
 
 namespace Vantor_Mediation {
 
@@ -68,13 +69,26 @@ void VN_appOpenHandler::ShowAppOpenAd() {
     if (!PreferenceManager::GetAdsStatus()) return;
     Vantor_Admob& manager = *Vantor_Admob::Instance;
     if (!manager.ServerAds || manager.TargetRam >= manager.SysRam) return;
+    if (manager.AppOpenHeldBack()) {
+        Vantor_Logging::Log("App open ad held back: a full-screen ad of the game is close by.");
+        return;
+    }
     if (!appOpenAd || !appOpenAd->CanShowAd()) {
         cd::Log::Error("App open ad is not ready yet.");
         return;
     }
+    // What it hides it puts back when it goes, and only that.
+    restoreBanner1_ = manager.IsBanner1Showing();
+    restoreBanner2_ = manager.IsBanner2Showing();
     handler->hideBanner1();
     handler->hideBanner2();
+    manager.NoteFullScreenAd();
     appOpenAd->Show();
+}
+
+void VN_appOpenHandler::RestoreBanners() {
+    if (std::exchange(restoreBanner1_, false)) handler->showBanner1();
+    if (std::exchange(restoreBanner2_, false)) handler->showBanner2();
 }
 
 void VN_appOpenHandler::BindEvents(cd::AppOpenAd& ad) {
@@ -82,15 +96,16 @@ void VN_appOpenHandler::BindEvents(cd::AppOpenAd& ad) {
     ad.OnAdFullScreenContentClosed.Subscribe([self] {
         if (!self) return;
         auto shown = self->appOpenAd;  // the reload drops it while its event still runs
+        if (auto manager = Vantor_Admob::Instance) manager->NoteFullScreenAd();
         self->LoadAppOpenAd();
-        self->handler->showBanner1();
-        self->handler->showBanner2();
+        self->RestoreBanners();
     });
     ad.OnAdFullScreenContentFailed.Subscribe([self](const cd::AdError& error) {
         if (!self) return;
         cd::Log::Error("App open ad failed to open full screen content with error : " + error.ToString());
         auto failed = self->appOpenAd;
         self->LoadAppOpenAd();
+        self->RestoreBanners();  // it hid them before it failed
     });
 }
 

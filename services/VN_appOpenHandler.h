@@ -34,6 +34,11 @@ class VN_appOpenHandler : public cd::MonoBehaviour {
   private:
     void OnLoaded(std::shared_ptr<cd::AppOpenAd> ad, const std::string& error);
     void BindEvents(cd::AppOpenAd& ad);
+    // Shows again the small banners that were showing when the ad was put up.
+    void RestoreBanners();
+
+    bool restoreBanner1_ = false;
+    bool restoreBanner2_ = false;
 };
 
 }  // namespace Vantor_Mediation

@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 
 #include <exception>
+#include <optional>
+#include <type_traits>
 #include <utility>
 
 #include "core/PreferenceManager.h"
@@ -11,6 +13,7 @@
 #include "platform/mobile/AnalyticsSdk.h"
 #include "platform/mobile/AppAnalytics.h"
 #include "platform/mobile/BuidRuntimeInfo.h"
+#include "platform/mobile/ServiceTimer.h"
 #include "platform/mobile/ToastNotice.h"
 #include "platform/runtime/Codec.h"
 #include "platform/runtime/Log.h"
@@ -89,6 +92,22 @@ std::string Paid(const char* what, const cd::AdValue& value) {
     return fmt::format("{} paid {} {}.", what, value.valueMicros, value.currencyCode);
 }
 
+// Runs its action when it goes out of scope (a flow's end, however it ends).
+class ScopeExit {
+  public:
+    explicit ScopeExit(std::function<void()> action) : action_(std::move(action)) {}
+    ~ScopeExit() { action_(); }
+    ScopeExit(const ScopeExit&) = delete;
+    ScopeExit& operator=(const ScopeExit&) = delete;
+
+  private:
+    std::function<void()> action_;
+};
+
+// The gates of the operations: memory sufficient, ads not removed, the ads service initialized,
+// the remote switch on, the device online.
+enum Gate : unsigned { kMemory = 1, kNotRemoved = 2, kInitialized = 4, kServer = 8, kReachable = 16 };
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -113,6 +132,23 @@ void Vantor_Admob::Start() {
 
 void Vantor_Admob::Update() {
     CurrentTime += cd::Time::deltaTime();
+    // However remove-ads was bought, no banner stays up after it.
+    const bool removed = AdsRemoved();
+    if (removed && !adsRemoved_) TakeBannersOff();
+    adsRemoved_ = removed;
+}
+
+void Vantor_Admob::TakeBannersOff() {
+    for (const BannerFormat* banner : {&kFirstBanner, &kSecondBanner, &kMediumBanner})
+        HideBannerView(*banner);
+}
+
+bool Vantor_Admob::IsBanner1Showing() const {
+    return firstBannerShowing_;
+}
+
+bool Vantor_Admob::IsBanner2Showing() const {
+    return secondBannerShowing_;
 }
 
 void Vantor_Admob::Then(std::function<void(Vantor_Admob&)> action) {
@@ -122,6 +158,16 @@ void Vantor_Admob::Then(std::function<void(Vantor_Admob&)> action) {
     sdk->RunInNextFrame([self, action = std::move(action)] {
         if (self) action(*self);
     });
+}
+
+bool Vantor_Admob::AppOpenHeldBack() const {
+    if (interstitialComing_) return true;
+    return lastFullScreenAd_ && cd::ServiceTimer::Now() - *lastFullScreenAd_ < AppOpenCooldown;
+}
+
+void Vantor_Admob::NoteFullScreenAd() {
+    // The clock as it reads now: a close comes after the time the ad was up has passed.
+    lastFullScreenAd_ = cd::ServiceTimer::Now();
 }
 
 void Vantor_Admob::MarkAppOpenHandler() {
@@ -258,6 +304,576 @@ void Vantor_Admob::DisplayData() {
 }
 
 // ---------------------------------------------------------------------------------------------
+// The rows of the tables: what each format does at each step. The flows that run them follow.
+
+// One row of a full-screen ad's event table: the text written at once when the event comes (for a
+// failed open the error text follows it), and the step run on the main thread in the next frame.
+struct Vantor_Admob::EventRow {
+    const char* text = nullptr;
+    void (*then)(Vantor_Admob&) = nullptr;
+};
+
+struct Vantor_Admob::EventTable {
+    const char* paid = nullptr;  // "<paid> paid {value} {currency}."
+    EventRow impression, clicked, opened, closed, failed;
+};
+
+// How a full-screen ad is put up: the app-open handler is marked, then these, then it shows.
+struct Vantor_Admob::Presentation {
+    std::optional<E> willDisplay;
+    AdType type = AdType::Interstitial;
+    const char* placement = nullptr;  // of the AnalyticsSdk show event; none when null
+    // The rewarded kinds' reward-earned callback.
+    void (*earned)(Vantor_Admob&, const cd::AdReward&) = nullptr;
+};
+
+template <class Ad>
+struct Vantor_Admob::FullScreenFormat {
+    using SdkLoad = void (cd::AdsSdk::*)(const std::string&, const cd::AdRequest&,
+                                         cd::AdsSdk::LoadCallback<Ad>);
+
+    // Log-event for the interstitial, log for the rewarded kinds: load results and events.
+    void (*write)(std::string_view);
+    // Load: its gates, and what else holds it back.
+    unsigned loadGates;
+    bool (Vantor_Admob::*check)();
+    bool Vantor_Admob::*inFlight;
+    bool* primary;                                // the primary flag; none when null
+    bool* backup;                                 // it is handed to the backup network
+    std::vector<std::function<void()>>* pending;  // reload requests; none when null
+    void (Vantor_Admob::*reload)();               // what a pending request runs
+    E loadRecord;
+    AdsLoadingStatus* status;
+    std::string admobADIDs::*unit;
+    SdkLoad load;
+    // Load result.
+    const char* failedText;
+    const char* emptyText;
+    const char* loadedText;
+    AdsLoadingStatus afterFailedLoad;
+    std::shared_ptr<Ad> Vantor_Admob::*held;
+    void (*bind)(Vantor_Admob&);
+    EventTable events;
+    // Show (the rewarded kinds; the interstitial's comes after its overlay).
+    unsigned showGates = 0;
+    std::optional<E> showRecord;
+    bool (*ready)(const Vantor_Admob&) = nullptr;  // the held ad may be shown
+    Presentation present;
+};
+
+const Vantor_Admob::FullScreenFormat<cd::InterstitialAd> Vantor_Admob::kInterstitial = {
+    .write = Vantor_Logger::VN_LogEvent,
+    .loadGates = kMemory | kNotRemoved | kInitialized | kReachable,
+    .check = &Vantor_Admob::checkInterstitialAD,
+    .inFlight = &Vantor_Admob::interstitialRequestInFlight_,
+    .primary = &Interstitial_HighEcpm,
+    .backup = &BackupAds,
+    .pending = &Int_Backup,
+    .reload = &Vantor_Admob::loadInterstitialAD,
+    .loadRecord = E::VN_LoadInterstitial_High_Ecpm,
+    .status = &interstitial_Status,
+    .unit = &admobADIDs::interstitialID,
+    .load = &cd::AdsSdk::LoadInterstitial,
+    .failedText = "Interstitial ad failed to load an ad with error : ",
+    .emptyText = "Unexpected error: Interstitial load event fired with null ad and null error.",
+    // Stays Loading until the ad records an impression.
+    .loadedText = "Interstitial ad loaded with response : ",
+    .afterFailedLoad = Status::NoInventory,
+    .held = &Vantor_Admob::Interstitial_High_Ecpm,
+    .bind = [](Vantor_Admob& m) { m.BindIntersititialHighEcpmEvents(); },
+    .events =
+        {
+            .paid = "Interstitial ad",
+            .impression = {"Interstitial ad recorded an impression.",
+                           [](Vantor_Admob&) {
+                               if (!Interstitial_HighEcpm) return;
+                               interstitial_Status = Status::Loaded;
+                               Record(E::VN_Interstitial_Loaded_High_Ecpm);
+                               RemoveOnePending(Int_Backup);
+                               Interstitial_HighEcpm = true;
+                               BackupAds = false;
+                           }},
+            .clicked = {"Interstitial ad was clicked."},
+            .opened = {"Interstitial ad full screen content opened.",
+                       [](Vantor_Admob&) {
+                           interstitial_Status = Status::NotLoaded;
+                           if (!Interstitial_HighEcpm) return;
+                           Record(E::VN_Interstitial_Displayed_High_Ecpm);
+                           RemoveOnePending(Int_Backup);
+                       }},
+            .closed = {"Interstitial ad full screen content closed.",
+                       [](Vantor_Admob& m) {
+                           Record(E::VN_Interstitial_Closed_High_Ecpm);
+                           interstitial_Status = Status::NotLoaded;
+                           if (!Interstitial_HighEcpm) return;
+                           // A destroyed ad cannot show, which lets the next load through.
+                           if (m.Interstitial_High_Ecpm) m.Interstitial_High_Ecpm->Destroy();
+                           RemoveOnePending(Int_Backup);
+                           Interstitial_HighEcpm = true;
+                           BackupAds = false;
+                       }},
+            .failed = {"Interstitial ad failed to open full screen content with error : ",
+                       [](Vantor_Admob& m) {
+                           if (!Interstitial_HighEcpm) return;
+                           interstitial_Status = Status::NoInventory;
+                           Record(E::VN_Interstitial_NoInventory_High_Ecpm);
+                           m.AfterFailedOpen(kInterstitial);
+                       }},
+        },
+    .showGates = kMemory | kNotRemoved | kInitialized | kServer,
+    .showRecord = std::nullopt,
+    .ready = nullptr,
+    .present = {.willDisplay = E::VN_Interstitial_WillDisplay_High_Ecpm,
+                .type = AdType::Interstitial,
+                .placement = "Admob_Interstitial",
+                .earned = nullptr},
+};
+
+const Vantor_Admob::FullScreenFormat<cd::RewardedAd> Vantor_Admob::kRewardedVideo = {
+    .write = LogLine,
+    .loadGates = kInitialized | kReachable,
+    .check = &Vantor_Admob::checkRewardAD,
+    .inFlight = &Vantor_Admob::rewardRequestInFlight_,
+    .primary = &RewardVideo_High_Ecpm,
+    .backup = &BackupRewarded,
+    .pending = &RewardVideo_Backup,
+    .reload = &Vantor_Admob::loadRewardVideoAD,
+    .loadRecord = E::VN_LoadRewardedVideo_High_Ecpm,
+    .status = &rewardADs_Status,
+    .unit = &admobADIDs::rewardedVideo,
+    .load = &cd::AdsSdk::LoadRewarded,
+    .failedText = "Rewarded ad failed to load an ad with error : ",
+    .emptyText = "Unexpected error: Rewarded load event fired with null ad and null error.",
+    .loadedText = "Rewarded ad loaded with response : ",
+    // Back from Loading, so that a later call may try again.
+    .afterFailedLoad = Status::NotLoaded,
+    .held = &Vantor_Admob::rewardBasedVideo,
+    .bind = [](Vantor_Admob& m) { m.BindRewardedEvents_H_Ecpm(); },
+    .events =
+        {
+            .impression = {"Rewarded ad recorded an impression.",
+                           [](Vantor_Admob&) {
+                               if (!RewardVideo_High_Ecpm) return;
+                               RemoveOnePending(RewardVideo_Backup);
+                               rewardADs_Status = Status::Loaded;
+                               BackupRewarded = false;
+                               Record(E::VN_RewardedVideo_Loaded_High_Ecpm);
+                           }},
+            .clicked = {"Rewarded ad was clicked."},
+            .opened = {"Rewarded ad full screen content opened.",
+                       [](Vantor_Admob&) {
+                           if (!RewardVideo_High_Ecpm) return;
+                           RemoveOnePending(RewardVideo_Backup);
+                           rewardADs_Status = Status::NotLoaded;
+                           if (NotifyReward) NotifyReward();
+                           Record(E::VN_RewardedVideo_Displayed_High_Ecpm);
+                       }},
+            .closed = {"Rewarded ad full screen content closed.",
+                       [](Vantor_Admob& m) {
+                           if (!RewardVideo_High_Ecpm) return;
+                           RemoveOnePending(RewardVideo_Backup);
+                           rewardADs_Status = Status::NotLoaded;
+                           LogLine("GR >> Admob:rad:Closed_H_Ecpm");
+                           Record(E::VN_RewardedVideo_Closed_High_Ecpm);
+                           // A shown video reports that it cannot show again, so this load goes through.
+                           m.loadRewardVideoAD();
+                       }},
+            .failed = {"Rewarded ad failed to open full screen content with error : ",
+                       [](Vantor_Admob& m) {
+                           if (!RewardVideo_High_Ecpm) return;
+                           rewardADs_Status = Status::NoInventory;
+                           Record(E::VN_RewardedVideo_NoInventory_High_Ecpm);
+                           m.AfterFailedOpen(kRewardedVideo);
+                       }},
+        },
+    .showGates = kMemory,
+    .showRecord = E::VN_ShowRewardedVideo_High_Ecpm,
+    .ready = [](const Vantor_Admob& m) { return m.rewardBasedVideo->CanShowAd(); },
+    // The reward itself is paid when the video opens (NotifyReward), not here.
+    .present = {.willDisplay = E::VN_RewardedVideo_WillDisplay_High_Ecpm,
+                .type = AdType::RewardedVideo,
+                .placement = nullptr,
+                .earned =
+                    [](Vantor_Admob&, const cd::AdReward& earned) {
+                        cd::AnalyticsSdk::Current().NewAdEvent(AdAction::Show, AdType::RewardedVideo, "Admob",
+                                                               "Admob_RewardedVideo");
+                        LogLine(fmt::format("Rewarded ad granted a reward: {} {}",
+                                            cd::codec::PrintDouble(earned.amount), earned.type));
+                    }},
+};
+
+const Vantor_Admob::FullScreenFormat<cd::RewardedInterstitialAd> Vantor_Admob::kRewardedInterstitial = {
+    .write = LogLine,
+    .loadGates = kInitialized | kReachable,
+    .check = &Vantor_Admob::checkRewardIntAD,
+    .inFlight = &Vantor_Admob::rewardInterstitialRequestInFlight_,
+    .primary = nullptr,
+    .backup = nullptr,
+    .pending = nullptr,
+    .reload = nullptr,
+    .loadRecord = E::VN_LoadRewardedInterstitialAd_H_ECPM,
+    .status = &rewardInterstitial_Status,
+    .unit = &admobADIDs::rewardInterstitial,
+    .load = &cd::AdsSdk::LoadRewardedInterstitial,
+    .failedText = "Rewarded interstitial ad failed to load an ad with error : ",
+    .emptyText = "Unexpected error: Rewarded interstitial load event fired with null ad and null error.",
+    .loadedText = "Rewarded interstitial ad loaded with response : ",
+    .afterFailedLoad = Status::NotLoaded,
+    .held = &Vantor_Admob::rewardedInterstitialAd,
+    .bind = [](Vantor_Admob& m) { m.RegisterEventHandlers(*m.rewardedInterstitialAd); },
+    .events =
+        {
+            .impression = {"Rewarded interstitial ad recorded an impression."},
+            .clicked = {"Rewarded interstitial ad was clicked."},
+            .opened = {"Rewarded interstitial ad has presented.",
+                       [](Vantor_Admob&) {
+                           rewardInterstitial_Status = Status::NotLoaded;
+                           Record(E::VN_RewardedInterstitialAdDisplayed_H_ECPM);
+                       }},
+            .closed = {"Rewarded interstitial ad has dismissed presentation.",
+                       [](Vantor_Admob& m) {
+                           m.rewardedInterstitialHighECPMLoaded = false;
+                           rewardInterstitial_Status = Status::NotLoaded;
+                           Record(E::VN_RewardedInterstitialAdClosed_H_ECPM);
+                           if (NotifyReward) NotifyReward();
+                           m.loadRewardInt();
+                       }},
+            // The loaded flag stays set: the next show offers the same ad.
+            .failed = {nullptr,
+                       [](Vantor_Admob&) {
+                           rewardInterstitial_Status = Status::NotLoaded;
+                           LogLine("Admob:riad:FailedToShow:HCPM");
+                       }},
+        },
+    .showGates = kMemory,
+    .showRecord = E::VN_ShowRewardedInterstitialAd_H_ECPM,
+    .ready = [](const Vantor_Admob& m) { return m.rewardedInterstitialHighECPMLoaded; },
+    .present = {.willDisplay = std::nullopt,
+                .type = AdType::RewardedVideo,
+                .placement = "Admob_RewardInter",
+                .earned = [](Vantor_Admob& m, const cd::AdReward&) { m.userEarnedRewardCallback(); }},
+};
+
+// showRewardednterstitialAD's two branches put their ads up in their own way.
+const Vantor_Admob::Presentation Vantor_Admob::kCombinedInterstitial = {
+    .willDisplay = E::VN_Interstitial_WillDisplay_High_Ecpm,
+    .type = AdType::Interstitial,
+    .placement = nullptr,
+    .earned = nullptr};
+const Vantor_Admob::Presentation Vantor_Admob::kCombinedRewardedInterstitial = {
+    .willDisplay = std::nullopt,
+    .type = AdType::RewardedVideo,
+    .placement = "Admob_Rewarded_inter",
+    .earned = [](Vantor_Admob& m, const cd::AdReward&) { m.userEarnedRewardCallback(); }};
+
+struct Vantor_Admob::BannerFormat {
+    std::shared_ptr<cd::BannerView> Vantor_Admob::*view;
+    bool Vantor_Admob::*showing;  // its view is on the screen
+    bool* loaded;                 // the banner's check
+    AdsLoadingStatus* status;
+    // Load.
+    std::string admobADIDs::*unit;
+    cd::AdSize size;
+    std::optional<E> loadRecord;  // before the view is made
+    const char* createdText;      // after it is made
+    void (Vantor_Admob::*bind)();
+    // Loaded, then (next frame) these and the flag set.
+    const char* loadedText;
+    std::optional<E> loadedRecord;
+    void (Vantor_Admob::*reloadWhenLoaded)();
+    // Load failed, then (next frame) these and the flag cleared.
+    bool failureIsError;  // its "failed to load" line is written even while Logs is set
+    AdsLoadingStatus afterFailedLoad;
+    const char* failedText;
+    std::optional<E> failedRecord;
+    // Show: hidden first, past the memory gate; then these around hide, show and move.
+    bool hideFirst;
+    std::optional<E> showRecord;
+    const char* shownFirst;
+    const char* shownLast;
+    void (Vantor_Admob::*loadWhenAbsent)();
+    const char* showErrorText;
+    const char* hiddenText;
+};
+
+const Vantor_Admob::BannerFormat Vantor_Admob::kFirstBanner = {
+    .view = &Vantor_Admob::SmallBanner_L_Medium_Ecpm,
+    .showing = &Vantor_Admob::firstBannerShowing_,
+    .loaded = &isSmallBannerLoadedFirst,
+    .status = &smallBanner_Status,
+    .unit = &admobADIDs::banner1,
+    .size = cd::AdSize::Banner,
+    .loadRecord = std::nullopt,
+    .createdText = "FirstSmallBanner_M_Ecpm",
+    .bind = &Vantor_Admob::BindSmallBannerFirstMediumEcpm,
+    .loadedText = "FirstSmallBanner_M_Loaded_Ecpm",
+    .loadedRecord = std::nullopt,
+    .reloadWhenLoaded = nullptr,
+    .failureIsError = true,
+    .afterFailedLoad = Status::NoInventory,
+    .failedText = "FirstSmallBanner_M_Fail_Ecpm",
+    .failedRecord = std::nullopt,
+    .hideFirst = true,
+    .showRecord = std::nullopt,
+    .shownFirst = "GR >> FirstBanner_Medium_Ecpm_Show",
+    .shownLast = nullptr,
+    .loadWhenAbsent = &Vantor_Admob::loadBanner1,
+    .showErrorText = "Small Banner Error: ",
+    .hiddenText = "Admob:smallBanner:Hide_M_Ecpm",
+};
+
+const Vantor_Admob::BannerFormat Vantor_Admob::kSecondBanner = {
+    .view = &Vantor_Admob::SmallBanner_R_Medium_Ecpm,
+    .showing = &Vantor_Admob::secondBannerShowing_,
+    .loaded = &isSmallBannerLoadedSecond,
+    .status = &small2ndBanner_Status,
+    .unit = &admobADIDs::banner2,
+    .size = cd::AdSize::Banner,
+    .loadRecord = std::nullopt,
+    .createdText = "SecondSmallBanner_M_Ecpm",
+    .bind = &Vantor_Admob::BindSmallBannerSecondMediumEcpm,
+    .loadedText = "2ndSmallBanner_M_Loaded_Ecpm",
+    .loadedRecord = std::nullopt,
+    .reloadWhenLoaded = nullptr,
+    .failureIsError = false,
+    .afterFailedLoad = Status::NoInventory,
+    .failedText = "2ndSmallBanner_M_Failed_Ecpm",
+    .failedRecord = std::nullopt,
+    .hideFirst = true,
+    .showRecord = std::nullopt,
+    .shownFirst = nullptr,
+    .shownLast = "SecondBanner_Medium__Ecpm_Show",
+    .loadWhenAbsent = &Vantor_Admob::loadBanner2,
+    .showErrorText = "Small Banner Error: ",
+    .hiddenText = "Admob:smallBanner:Hide_M_Ecpm",
+};
+
+const Vantor_Admob::BannerFormat Vantor_Admob::kMediumBanner = {
+    .view = &Vantor_Admob::MediumBannerMediumEcpm,
+    .showing = &Vantor_Admob::mediumBannerShowing_,
+    .loaded = &isMediumBannerLoaded,
+    .status = &bigBanner_Status,
+    .unit = &admobADIDs::bigBannerID,
+    .size = cd::AdSize::MediumRectangle,
+    .loadRecord = E::VN_MediumBanner_Load_MediumEcpm,
+    .createdText = nullptr,
+    .bind = &Vantor_Admob::BindMediumBannerEvents_M_Ecpm,
+    .loadedText = nullptr,
+    .loadedRecord = E::VN_MediumBanner_Loaded_MediumEcpm,
+    // The flag is set after this call, so the first success of a run asks for a fresh view.
+    .reloadWhenLoaded = &Vantor_Admob::loadBigBannerAD,
+    .failureIsError = false,
+    .afterFailedLoad = Status::NotLoaded,
+    .failedText = nullptr,
+    .failedRecord = E::VN_MediumBanner_NoInventory_MediumEcpm,
+    .hideFirst = false,
+    .showRecord = E::VN_MediumBanner_Show_MediumEcpm,
+    .shownFirst = nullptr,
+    .shownLast = nullptr,
+    .loadWhenAbsent = nullptr,
+    .showErrorText = "Medium Banner Error: ",
+    .hiddenText = "Admob:mediumBanner:Hide_M_Ecpm",
+};
+
+// ---------------------------------------------------------------------------------------------
+// The flows
+
+bool Vantor_Admob::GatesOpen(unsigned gates) const {
+    if ((gates & kMemory) && !MemorySufficient()) return false;
+    if ((gates & kNotRemoved) && AdsRemoved()) return false;
+    if ((gates & kInitialized) && !isAdmobInitialized) return false;
+    if ((gates & kServer) && !ServerAds) return false;
+    if ((gates & kReachable) && !Reachable()) return false;
+    return true;
+}
+
+template <class Ad>
+void Vantor_Admob::LoadFullScreen(const FullScreenFormat<Ad>& format) {
+    if (!GatesOpen(format.loadGates)) return;
+    // Loading also covers a loaded ad waiting for its impression; what must hold a new load back is
+    // a request in flight or an ad that can still show. An ad that expired unshown lets one through.
+    if ((this->*format.check)() || this->*format.inFlight) return;
+    if (format.primary && !*format.primary) return;
+    cd::AdsSdk* sdk = Sdk();
+    if (!sdk) return;
+    cd::Ref<Vantor_Admob> self(*this);
+    if (format.pending)
+        format.pending->push_back([self, reload = format.reload] {
+            if (self) ((*self).*reload)();
+        });
+    Record(format.loadRecord);
+    *format.status = Status::Loading;
+    this->*format.inFlight = true;
+    (sdk->*format.load)(
+        ADMOB_ID.*format.unit, cd::AdRequest{},
+        [self, &format](std::shared_ptr<Ad> loaded, std::optional<cd::AdError> error) {
+            if (!self) return;
+            (*self).*format.inFlight = false;
+            if (error || !loaded) {
+                format.write(error ? format.failedText + error->ToString() : format.emptyText);
+                *format.status = format.afterFailedLoad;
+                return;
+            }
+            format.write(format.loadedText + loaded->GetResponseInfo());
+            (*self).*format.held = std::move(loaded);
+            format.bind(*self);
+        });
+}
+
+template <class Ad>
+void Vantor_Admob::BindFullScreen(Ad& ad, const FullScreenFormat<Ad>& format) {
+    cd::Ref<Vantor_Admob> self(*this);
+    const auto write = format.write;
+    const EventTable& events = format.events;
+    if (events.paid)
+        ad.OnAdPaid.Subscribe(
+            [write, what = events.paid](const cd::AdValue& value) { write(Paid(what, value)); });
+    const auto bind = [&](cd::Event<>& event, const EventRow& row) {
+        if (!row.text && !row.then) return;
+        event.Subscribe([self, write, &row] {
+            if (row.text) write(row.text);
+            if (self && row.then) self->Then(row.then);
+        });
+    };
+    bind(ad.OnAdImpressionRecorded, events.impression);
+    bind(ad.OnAdClicked, events.clicked);
+    bind(ad.OnAdFullScreenContentOpened, events.opened);
+    bind(ad.OnAdFullScreenContentClosed, events.closed);
+    ad.OnAdFullScreenContentClosed.Subscribe([self] {
+        if (self) self->NoteFullScreenAd();
+    });
+    const EventRow& failed = events.failed;
+    ad.OnAdFullScreenContentFailed.Subscribe([self, write, &failed](const cd::AdError& error) {
+        if (failed.text) write(failed.text + error.ToString());
+        if (self && failed.then) self->Then(failed.then);
+    });
+}
+
+template <class Ad>
+void Vantor_Admob::AfterFailedOpen(const FullScreenFormat<Ad>& format) {
+    if (BackupNetworkConfigured()) {
+        *format.primary = false;
+        *format.backup = true;
+        RunPending(*format.pending);  // each declines now that the primary flag is clear
+        return;
+    }
+    // Nothing would ever give the format back: drop the ad that failed and ask for a fresh one.
+    if (const auto& failed = this->*format.held) failed->Destroy();
+    RemoveOnePending(*format.pending);
+    (this->*format.reload)();
+}
+
+template <class Ad>
+void Vantor_Admob::ShowRewarded(const FullScreenFormat<Ad>& format, RewardUserDelegate reward) {
+    if (!GatesOpen(format.showGates)) return;
+    if (format.primary && !*format.primary) return;
+    NotifyReward = std::move(reward);
+    if (format.showRecord) Record(*format.showRecord);
+    Ad* ad = (this->*format.held).get();
+    if (!ad) {
+        ShortToast(" No Video Ads Available");
+        return;
+    }
+    if (!format.ready(*this)) return;
+    Present(*ad, format.present);
+}
+
+template <class Ad>
+void Vantor_Admob::Present(Ad& ad, const Presentation& how) {
+    MarkAppOpenHandler();
+    NoteFullScreenAd();
+    if (how.willDisplay) Record(*how.willDisplay);
+    if (how.placement)
+        cd::AnalyticsSdk::Current().NewAdEvent(AdAction::Show, how.type, "Admob", how.placement);
+    if constexpr (std::is_same_v<Ad, cd::InterstitialAd>) {
+        ad.Show();
+    } else {
+        cd::Ref<Vantor_Admob> self(*this);
+        ad.Show([self, earned = how.earned](const cd::AdReward& reward) {
+            if (self && earned) earned(*self, reward);
+        });
+    }
+}
+
+void Vantor_Admob::LoadBanner(const BannerFormat& banner, cd::AdPosition position) {
+    if (!GatesOpen(kNotRemoved | kReachable)) return;
+    if (*banner.loaded || *banner.status == Status::Loading) return;
+    cd::AdsSdk* sdk = Sdk();
+    if (!sdk) return;
+    std::shared_ptr<cd::BannerView>& view = this->*banner.view;
+    // A view that failed to load still sits on screen: it goes before its replacement comes.
+    if (view) view->Destroy();
+    if (banner.loadRecord) Record(*banner.loadRecord);
+    view = sdk->CreateBanner(ADMOB_ID.*banner.unit, banner.size, position);
+    this->*banner.showing = false;  // it loads hidden
+    if (banner.createdText) LogLine(banner.createdText);
+    (this->*banner.bind)();
+    view->LoadAd(cd::AdRequest{});
+    view->Hide();
+}
+
+void Vantor_Admob::BindBanner(const BannerFormat& banner) {
+    cd::BannerView& view = *(this->*banner.view);
+    cd::Ref<Vantor_Admob> self(*this);
+    cd::BannerView* loadedView = &view;
+    view.OnBannerAdLoaded.Subscribe([self, loadedView, &banner] {
+        LogLine("Banner view loaded an ad with response : " + loadedView->GetResponseInfo());
+        if (!self) return;
+        self->Then([&banner](Vantor_Admob& manager) {
+            *banner.status = Status::Loaded;
+            if (banner.loadedText) LogLine(banner.loadedText);
+            if (banner.loadedRecord) Record(*banner.loadedRecord);
+            if (banner.reloadWhenLoaded) (manager.*banner.reloadWhenLoaded)();
+            *banner.loaded = true;
+        });
+    });
+    view.OnBannerAdLoadFailed.Subscribe([self, &banner](const cd::AdError& error) {
+        const std::string line = "Banner view failed to load an ad with error : " + error.ToString();
+        if (banner.failureIsError)
+            cd::Log::Error(line);
+        else
+            LogLine(line);
+        if (!self) return;
+        self->Then([&banner](Vantor_Admob&) {
+            *banner.status = banner.afterFailedLoad;
+            if (banner.failedRecord) Record(*banner.failedRecord);
+            if (banner.failedText) LogLine(banner.failedText);
+            *banner.loaded = false;
+        });
+    });
+}
+
+void Vantor_Admob::ShowBannerView(const BannerFormat& banner, cd::AdPosition position) {
+    if (!MemorySufficient()) return;
+    try {
+        if (banner.hideFirst) HideBannerView(banner);
+        if (!GatesOpen(kNotRemoved | kInitialized | kServer)) return;
+        if (banner.showRecord) Record(*banner.showRecord);
+        const std::shared_ptr<cd::BannerView> view = this->*banner.view;
+        if (!view) {
+            if (banner.loadWhenAbsent) (this->*banner.loadWhenAbsent)();
+            return;
+        }
+        if (banner.shownFirst) LogLine(banner.shownFirst);
+        view->Hide();
+        view->Show();
+        view->SetPosition(position);
+        this->*banner.showing = true;
+        if (banner.shownLast) LogLine(banner.shownLast);
+    } catch (const std::exception& error) {
+        cd::Log::Error(banner.showErrorText + std::string(error.what()));
+    }
+}
+
+void Vantor_Admob::HideBannerView(const BannerFormat& banner) {
+    const std::shared_ptr<cd::BannerView>& view = this->*banner.view;
+    if (!view) return;
+    view->Hide();
+    this->*banner.showing = false;
+    LogLine(banner.hiddenText);
+}
+
+// ---------------------------------------------------------------------------------------------
 // Interstitial
 
 bool Vantor_Admob::checkInterstitialAD() {
@@ -265,39 +881,11 @@ bool Vantor_Admob::checkInterstitialAD() {
 }
 
 void Vantor_Admob::loadInterstitialAD() {
-    if (!MemorySufficient() || AdsRemoved() || !isAdmobInitialized || !Reachable()) return;
-    // Loading also covers a loaded ad waiting for its impression; what must hold a new load back is
-    // a request in flight or an ad that can still show. An ad that expired unshown lets one through.
-    if (checkInterstitialAD() || interstitialRequestInFlight_ || !Interstitial_HighEcpm) return;
-    cd::AdsSdk* sdk = Sdk();
-    if (!sdk) return;
-    cd::Ref<Vantor_Admob> self(*this);
-    Int_Backup.push_back([self] {
-        if (self) self->loadInterstitialAD();
-    });
-    Record(E::VN_LoadInterstitial_High_Ecpm);
-    interstitial_Status = Status::Loading;
-    interstitialRequestInFlight_ = true;
-    sdk->LoadInterstitial(ADMOB_ID.interstitialID, cd::AdRequest{},
-                          [self](std::shared_ptr<cd::InterstitialAd> loaded, std::optional<cd::AdError> error) {
-                              if (!self) return;
-                              self->interstitialRequestInFlight_ = false;
-                              if (error) {
-                                  Vantor_Logger::VN_LogEvent("Interstitial ad failed to load an ad with error : " +
-                                                             error->ToString());
-                                  interstitial_Status = Status::NoInventory;
-                              } else if (!loaded) {
-                                  Vantor_Logger::VN_LogEvent(
-                                      "Unexpected error: Interstitial load event fired with null ad and null error.");
-                                  interstitial_Status = Status::NoInventory;
-                              } else {
-                                  Vantor_Logger::VN_LogEvent("Interstitial ad loaded with response : " +
-                                                             loaded->GetResponseInfo());
-                                  // Stays Loading until the ad records an impression.
-                                  self->Interstitial_High_Ecpm = std::move(loaded);
-                                  self->BindIntersititialHighEcpmEvents();
-                              }
-                          });
+    LoadFullScreen(kInterstitial);
+}
+
+void Vantor_Admob::BindIntersititialHighEcpmEvents() {
+    BindFullScreen(*Interstitial_High_Ecpm, kInterstitial);
 }
 
 void Vantor_Admob::showInterstitialAD() {
@@ -305,76 +893,20 @@ void Vantor_Admob::showInterstitialAD() {
 }
 
 cd::Task<> Vantor_Admob::ShowInterstitialFlow() {
-    if (!MemorySufficient() || AdsRemoved() || !isAdmobInitialized || !ServerAds) co_return;
+    if (!GatesOpen(kInterstitial.showGates)) co_return;
     if (AdFrequency != 0.0f && CurrentTime < AdFrequency) co_return;
+    // A return to the game during the overlay must not put an app-open ad before the interstitial.
+    interstitialComing_ = true;
+    const ScopeExit overlayDone([self = cd::Ref<Vantor_Admob>(*this)] {
+        if (self) self->interstitialComing_ = false;
+    });
     AdWindow->SetActive(true);
     co_await cd::Delay(kOverlayMilliseconds);
     // The interval restarts after every attempt, whether an ad follows or not.
     AdWindow->SetActive(false);
     CurrentTime = 0.0f;
     if (!Interstitial_HighEcpm || !checkInterstitialAD()) co_return;
-    MarkAppOpenHandler();
-    Record(E::VN_Interstitial_WillDisplay_High_Ecpm);
-    cd::AnalyticsSdk::Current().NewAdEvent(AdAction::Show, AdType::Interstitial, "Admob", "Admob_Interstitial");
-    Interstitial_High_Ecpm->Show();
-}
-
-void Vantor_Admob::BindIntersititialHighEcpmEvents() {
-    cd::InterstitialAd& interstitial = *Interstitial_High_Ecpm;
-    cd::Ref<Vantor_Admob> self(*this);
-    interstitial.OnAdPaid.Subscribe([](const cd::AdValue& value) {
-        Vantor_Logger::VN_LogEvent(Paid("Interstitial ad", value));
-    });
-    interstitial.OnAdImpressionRecorded.Subscribe([self] {
-        Vantor_Logger::VN_LogEvent("Interstitial ad recorded an impression.");
-        if (!self) return;
-        self->Then([](Vantor_Admob&) {
-            if (!Interstitial_HighEcpm) return;
-            interstitial_Status = Status::Loaded;
-            Record(E::VN_Interstitial_Loaded_High_Ecpm);
-            RemoveOnePending(Int_Backup);
-            Interstitial_HighEcpm = true;
-            BackupAds = false;
-        });
-    });
-    interstitial.OnAdClicked.Subscribe([] { Vantor_Logger::VN_LogEvent("Interstitial ad was clicked."); });
-    interstitial.OnAdFullScreenContentOpened.Subscribe([self] {
-        Vantor_Logger::VN_LogEvent("Interstitial ad full screen content opened.");
-        if (!self) return;
-        self->Then([](Vantor_Admob&) {
-            interstitial_Status = Status::NotLoaded;
-            if (!Interstitial_HighEcpm) return;
-            Record(E::VN_Interstitial_Displayed_High_Ecpm);
-            RemoveOnePending(Int_Backup);
-        });
-    });
-    interstitial.OnAdFullScreenContentClosed.Subscribe([self] {
-        Vantor_Logger::VN_LogEvent("Interstitial ad full screen content closed.");
-        if (!self) return;
-        self->Then([](Vantor_Admob& manager) {
-            Record(E::VN_Interstitial_Closed_High_Ecpm);
-            interstitial_Status = Status::NotLoaded;
-            if (!Interstitial_HighEcpm) return;
-            // A destroyed ad cannot show, which lets the next load through.
-            if (manager.Interstitial_High_Ecpm) manager.Interstitial_High_Ecpm->Destroy();
-            RemoveOnePending(Int_Backup);
-            Interstitial_HighEcpm = true;
-            BackupAds = false;
-        });
-    });
-    interstitial.OnAdFullScreenContentFailed.Subscribe([self](const cd::AdError& error) {
-        Vantor_Logger::VN_LogEvent("Interstitial ad failed to open full screen content with error : " +
-                                   error.ToString());
-        if (!self) return;
-        self->Then([](Vantor_Admob&) {
-            if (!Interstitial_HighEcpm) return;
-            interstitial_Status = Status::NoInventory;
-            Record(E::VN_Interstitial_NoInventory_High_Ecpm);
-            Interstitial_HighEcpm = false;
-            BackupAds = true;
-            RunPending(Int_Backup);
-        });
-    });
+    Present(*Interstitial_High_Ecpm, kInterstitial.present);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -385,104 +917,15 @@ bool Vantor_Admob::checkRewardAD() {
 }
 
 void Vantor_Admob::loadRewardVideoAD() {
-    if (!isAdmobInitialized || !Reachable()) return;
-    // As for interstitials: held back by a request in flight or a showable ad, not by an expired one.
-    if (checkRewardAD() || rewardRequestInFlight_ || !RewardVideo_High_Ecpm) return;
-    cd::AdsSdk* sdk = Sdk();
-    if (!sdk) return;
-    cd::Ref<Vantor_Admob> self(*this);
-    RewardVideo_Backup.push_back([self] {
-        if (self) self->loadRewardVideoAD();
-    });
-    Record(E::VN_LoadRewardedVideo_High_Ecpm);
-    rewardADs_Status = Status::Loading;
-    rewardRequestInFlight_ = true;
-    sdk->LoadRewarded(ADMOB_ID.rewardedVideo, cd::AdRequest{},
-                      [self](std::shared_ptr<cd::RewardedAd> loaded, std::optional<cd::AdError> error) {
-                          if (!self) return;
-                          self->rewardRequestInFlight_ = false;
-                          if (error || !loaded) {
-                              LogLine(error ? "Rewarded ad failed to load an ad with error : " + error->ToString()
-                                            : "Unexpected error: Rewarded load event fired with null ad and null error.");
-                              // Back from Loading, so that a later call may try again.
-                              rewardADs_Status = Status::NotLoaded;
-                              return;
-                          }
-                          LogLine("Rewarded ad loaded with response : " + loaded->GetResponseInfo());
-                          self->rewardBasedVideo = std::move(loaded);
-                          self->BindRewardedEvents_H_Ecpm();
-                      });
-}
-
-void Vantor_Admob::showRewardVideo(RewardUserDelegate reward) {
-    if (!MemorySufficient() || !RewardVideo_High_Ecpm) return;
-    NotifyReward = std::move(reward);
-    Record(E::VN_ShowRewardedVideo_High_Ecpm);
-    if (!rewardBasedVideo) {
-        ShortToast(" No Video Ads Available");
-        return;
-    }
-    if (!rewardBasedVideo->CanShowAd()) return;
-    MarkAppOpenHandler();
-    Record(E::VN_RewardedVideo_WillDisplay_High_Ecpm);
-    // The reward itself is paid when the video opens (NotifyReward), not here.
-    rewardBasedVideo->Show([](const cd::AdReward& earned) {
-        cd::AnalyticsSdk::Current().NewAdEvent(AdAction::Show, AdType::RewardedVideo, "Admob", "Admob_RewardedVideo");
-        LogLine(fmt::format("Rewarded ad granted a reward: {} {}", cd::codec::PrintDouble(earned.amount), earned.type));
-    });
+    LoadFullScreen(kRewardedVideo);
 }
 
 void Vantor_Admob::BindRewardedEvents_H_Ecpm() {
-    cd::RewardedAd& rewarded = *rewardBasedVideo;
-    cd::Ref<Vantor_Admob> self(*this);
-    rewarded.OnAdImpressionRecorded.Subscribe([self] {
-        LogLine("Rewarded ad recorded an impression.");
-        if (!self) return;
-        self->Then([](Vantor_Admob&) {
-            if (!RewardVideo_High_Ecpm) return;
-            RemoveOnePending(RewardVideo_Backup);
-            rewardADs_Status = Status::Loaded;
-            BackupRewarded = false;
-            Record(E::VN_RewardedVideo_Loaded_High_Ecpm);
-        });
-    });
-    rewarded.OnAdClicked.Subscribe([] { LogLine("Rewarded ad was clicked."); });
-    rewarded.OnAdFullScreenContentOpened.Subscribe([self] {
-        LogLine("Rewarded ad full screen content opened.");
-        if (!self) return;
-        self->Then([](Vantor_Admob&) {
-            if (!RewardVideo_High_Ecpm) return;
-            RemoveOnePending(RewardVideo_Backup);
-            rewardADs_Status = Status::NotLoaded;
-            if (NotifyReward) NotifyReward();
-            Record(E::VN_RewardedVideo_Displayed_High_Ecpm);
-        });
-    });
-    rewarded.OnAdFullScreenContentClosed.Subscribe([self] {
-        LogLine("Rewarded ad full screen content closed.");
-        if (!self) return;
-        self->Then([](Vantor_Admob& manager) {
-            if (!RewardVideo_High_Ecpm) return;
-            RemoveOnePending(RewardVideo_Backup);
-            rewardADs_Status = Status::NotLoaded;
-            LogLine("GR >> Admob:rad:Closed_H_Ecpm");
-            Record(E::VN_RewardedVideo_Closed_High_Ecpm);
-            // A shown video reports that it cannot show again, so this load goes through.
-            manager.loadRewardVideoAD();
-        });
-    });
-    rewarded.OnAdFullScreenContentFailed.Subscribe([self](const cd::AdError& error) {
-        LogLine("Rewarded ad failed to open full screen content with error : " + error.ToString());
-        if (!self) return;
-        self->Then([](Vantor_Admob&) {
-            if (!RewardVideo_High_Ecpm) return;
-            rewardADs_Status = Status::NoInventory;
-            Record(E::VN_RewardedVideo_NoInventory_High_Ecpm);
-            RewardVideo_High_Ecpm = false;
-            BackupRewarded = true;
-            RunPending(RewardVideo_Backup);
-        });
-    });
+    BindFullScreen(*rewardBasedVideo, kRewardedVideo);
+}
+
+void Vantor_Admob::showRewardVideo(RewardUserDelegate reward) {
+    ShowRewarded(kRewardedVideo, std::move(reward));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -490,94 +933,27 @@ void Vantor_Admob::BindRewardedEvents_H_Ecpm() {
 
 bool Vantor_Admob::checkRewardIntAD() {
     // An ad that expired or already failed to show no longer counts as loaded, so it can be replaced.
-    return rewardedInterstitialAd && rewardedInterstitialHighECPMLoaded && rewardedInterstitialAd->CanShowAd();
+    return rewardedInterstitialAd && rewardedInterstitialHighECPMLoaded &&
+           rewardedInterstitialAd->CanShowAd();
 }
 
 void Vantor_Admob::loadRewardInt() {
-    if (!isAdmobInitialized || !Reachable()) return;
-    // Held back by a request in flight or a showable ad, not by one that expired (see above).
-    if (checkRewardIntAD() || rewardInterstitialRequestInFlight_) return;
-    cd::AdsSdk* sdk = Sdk();
-    if (!sdk) return;
-    Record(E::VN_LoadRewardedInterstitialAd_H_ECPM);
-    rewardInterstitial_Status = Status::Loading;
-    rewardInterstitialRequestInFlight_ = true;
-    cd::Ref<Vantor_Admob> self(*this);
-    sdk->LoadRewardedInterstitial(
-        ADMOB_ID.rewardInterstitial, cd::AdRequest{},
-        [self](std::shared_ptr<cd::RewardedInterstitialAd> loaded, std::optional<cd::AdError> error) {
-            if (!self) return;
-            self->rewardInterstitialRequestInFlight_ = false;
-            if (error || !loaded) {
-                LogLine(error ? "Rewarded interstitial ad failed to load an ad with error : " + error->ToString()
-                              : "Unexpected error: Rewarded interstitial load event fired with null ad and null error.");
-                // Back from Loading, so that a later call may try again.
-                rewardInterstitial_Status = Status::NotLoaded;
-                return;
-            }
-            LogLine("Rewarded interstitial ad loaded with response : " + loaded->GetResponseInfo());
-            self->rewardedInterstitialAd = std::move(loaded);
-            self->RegisterEventHandlers(*self->rewardedInterstitialAd);
-        });
-}
-
-void Vantor_Admob::showRewardInt(RewardUserDelegate reward) {
-    if (!MemorySufficient()) return;
-    NotifyReward = std::move(reward);
-    Record(E::VN_ShowRewardedInterstitialAd_H_ECPM);
-    if (!rewardedInterstitialAd) {
-        ShortToast(" No Video Ads Available");
-        return;
-    }
-    if (!rewardedInterstitialHighECPMLoaded) return;
-    MarkAppOpenHandler();
-    cd::AnalyticsSdk::Current().NewAdEvent(AdAction::Show, AdType::RewardedVideo, "Admob", "Admob_RewardInter");
-    cd::Ref<Vantor_Admob> self(*this);
-    rewardedInterstitialAd->Show([self](const cd::AdReward&) {
-        if (self) self->userEarnedRewardCallback();
-    });
+    LoadFullScreen(kRewardedInterstitial);
 }
 
 void Vantor_Admob::RegisterEventHandlers(cd::RewardedInterstitialAd& rewarded) {
     rewardedInterstitialHighECPMLoaded = true;
-    cd::Ref<Vantor_Admob> self(*this);
-    rewarded.OnAdImpressionRecorded.Subscribe([] { LogLine("Rewarded interstitial ad recorded an impression."); });
-    rewarded.OnAdClicked.Subscribe([] { LogLine("Rewarded interstitial ad was clicked."); });
-    rewarded.OnAdFullScreenContentOpened.Subscribe([self] {
-        LogLine("Rewarded interstitial ad has presented.");
-        if (!self) return;
-        self->Then([](Vantor_Admob&) {
-            rewardInterstitial_Status = Status::NotLoaded;
-            Record(E::VN_RewardedInterstitialAdDisplayed_H_ECPM);
-        });
-    });
-    rewarded.OnAdFullScreenContentClosed.Subscribe([self] {
-        LogLine("Rewarded interstitial ad has dismissed presentation.");
-        if (!self) return;
-        self->Then([](Vantor_Admob& manager) {
-            manager.rewardedInterstitialHighECPMLoaded = false;
-            rewardInterstitial_Status = Status::NotLoaded;
-            Record(E::VN_RewardedInterstitialAdClosed_H_ECPM);
-            if (NotifyReward) NotifyReward();
-            manager.loadRewardInt();
-        });
-    });
-    rewarded.OnAdFullScreenContentFailed.Subscribe([self](const cd::AdError&) {
-        if (!self) return;
-        // The loaded flag stays set: the next show offers the same ad.
-        self->Then([](Vantor_Admob&) {
-            rewardInterstitial_Status = Status::NotLoaded;
-            LogLine("Admob:riad:FailedToShow:HCPM");
-        });
-    });
+    BindFullScreen(rewarded, kRewardedInterstitial);
+}
+
+void Vantor_Admob::showRewardInt(RewardUserDelegate reward) {
+    ShowRewarded(kRewardedInterstitial, std::move(reward));
 }
 
 void Vantor_Admob::showRewardednterstitialAD(RewardUserDelegate reward) {
-    if (AdsRemoved() || !isAdmobInitialized || !ServerAds) return;
+    if (!GatesOpen(kNotRemoved | kInitialized | kServer)) return;
     if (Interstitial_HighEcpm && checkInterstitialAD()) {
-        MarkAppOpenHandler();
-        Record(E::VN_Interstitial_WillDisplay_High_Ecpm);
-        Interstitial_High_Ecpm->Show();
+        Present(*Interstitial_High_Ecpm, kCombinedInterstitial);
         NotifyReward = std::move(reward);
         if (NotifyReward) NotifyReward();
         return;
@@ -587,199 +963,71 @@ void Vantor_Admob::showRewardednterstitialAD(RewardUserDelegate reward) {
         ShortToast(" Ad Not Available ");
         return;
     }
-    MarkAppOpenHandler();
-    cd::AnalyticsSdk::Current().NewAdEvent(AdAction::Show, AdType::RewardedVideo, "Admob", "Admob_Rewarded_inter");
-    cd::Ref<Vantor_Admob> self(*this);
-    rewardedInterstitialAd->Show([self](const cd::AdReward&) {
-        if (self) self->userEarnedRewardCallback();
-    });
+    Present(*rewardedInterstitialAd, kCombinedRewardedInterstitial);
 }
 
 void Vantor_Admob::userEarnedRewardCallback() {}
 
 // ---------------------------------------------------------------------------------------------
-// Small banners
+// Banners
 
 bool Vantor_Admob::checkSmallFirstBannerAD() {
     return isSmallBannerLoadedFirst;
+}
+
+void Vantor_Admob::loadBanner1() {
+    LoadBanner(kFirstBanner, banner1_Position);
+}
+
+void Vantor_Admob::BindSmallBannerFirstMediumEcpm() {
+    BindBanner(kFirstBanner);
+}
+
+void Vantor_Admob::showBanner1() {
+    ShowBannerView(kFirstBanner, banner1_Position);
+}
+
+void Vantor_Admob::hideBanner1() {
+    HideBannerView(kFirstBanner);
 }
 
 bool Vantor_Admob::checkSmallSecondBannedAD() {
     return isSmallBannerLoadedSecond;
 }
 
-void Vantor_Admob::loadBanner1() {
-    if (AdsRemoved() || !Reachable()) return;
-    if (checkSmallFirstBannerAD() || smallBanner_Status == Status::Loading) return;
-    cd::AdsSdk* sdk = Sdk();
-    if (!sdk) return;
-    // A view that failed to load still sits on screen: it goes before its replacement comes.
-    if (SmallBanner_L_Medium_Ecpm) SmallBanner_L_Medium_Ecpm->Destroy();
-    SmallBanner_L_Medium_Ecpm = sdk->CreateBanner(ADMOB_ID.banner1, cd::AdSize::Banner, banner1_Position);
-    LogLine("FirstSmallBanner_M_Ecpm");
-    BindSmallBannerFirstMediumEcpm();
-    SmallBanner_L_Medium_Ecpm->LoadAd(cd::AdRequest{});
-    SmallBanner_L_Medium_Ecpm->Hide();
-}
-
-void Vantor_Admob::BindSmallBannerFirstMediumEcpm() {
-    cd::BannerView& banner = *SmallBanner_L_Medium_Ecpm;
-    cd::Ref<Vantor_Admob> self(*this);
-    cd::BannerView* view = &banner;
-    banner.OnBannerAdLoaded.Subscribe([self, view] {
-        LogLine("Banner view loaded an ad with response : " + view->GetResponseInfo());
-        if (!self) return;
-        self->Then([](Vantor_Admob&) {
-            smallBanner_Status = Status::Loaded;
-            LogLine("FirstSmallBanner_M_Loaded_Ecpm");
-            isSmallBannerLoadedFirst = true;
-        });
-    });
-    banner.OnBannerAdLoadFailed.Subscribe([self](const cd::AdError& error) {
-        cd::Log::Error("Banner view failed to load an ad with error : " + error.ToString());
-        if (!self) return;
-        self->Then([](Vantor_Admob&) {
-            smallBanner_Status = Status::NoInventory;
-            LogLine("FirstSmallBanner_M_Fail_Ecpm");
-            isSmallBannerLoadedFirst = false;
-        });
-    });
-}
-
-void Vantor_Admob::showBanner1() {
-    if (!MemorySufficient()) return;
-    try {
-        hideBanner1();
-        if (AdsRemoved() || !isAdmobInitialized || !ServerAds) return;
-        if (SmallBanner_L_Medium_Ecpm) {
-            LogLine("GR >> FirstBanner_Medium_Ecpm_Show");
-            SmallBanner_L_Medium_Ecpm->Hide();
-            SmallBanner_L_Medium_Ecpm->Show();
-            SmallBanner_L_Medium_Ecpm->SetPosition(banner1_Position);
-        } else {
-            loadBanner1();
-        }
-    } catch (const std::exception& error) {
-        cd::Log::Error(std::string("Small Banner Error: ") + error.what());
-    }
-}
-
-void Vantor_Admob::hideBanner1() {
-    if (!SmallBanner_L_Medium_Ecpm) return;
-    SmallBanner_L_Medium_Ecpm->Hide();
-    LogLine("Admob:smallBanner:Hide_M_Ecpm");
-}
-
 void Vantor_Admob::loadBanner2() {
-    if (AdsRemoved() || !Reachable()) return;
-    if (checkSmallSecondBannedAD() || small2ndBanner_Status == Status::Loading) return;
-    cd::AdsSdk* sdk = Sdk();
-    if (!sdk) return;
-    if (SmallBanner_R_Medium_Ecpm) SmallBanner_R_Medium_Ecpm->Destroy();
-    SmallBanner_R_Medium_Ecpm = sdk->CreateBanner(ADMOB_ID.banner2, cd::AdSize::Banner, banner2_Position);
-    LogLine("SecondSmallBanner_M_Ecpm");
-    BindSmallBannerSecondMediumEcpm();
-    SmallBanner_R_Medium_Ecpm->LoadAd(cd::AdRequest{});
-    SmallBanner_R_Medium_Ecpm->Hide();
+    LoadBanner(kSecondBanner, banner2_Position);
 }
 
 void Vantor_Admob::BindSmallBannerSecondMediumEcpm() {
-    cd::BannerView& banner = *SmallBanner_R_Medium_Ecpm;
-    cd::Ref<Vantor_Admob> self(*this);
-    cd::BannerView* view = &banner;
-    banner.OnBannerAdLoaded.Subscribe([self, view] {
-        LogLine("Banner view loaded an ad with response : " + view->GetResponseInfo());
-        if (!self) return;
-        self->Then([](Vantor_Admob&) {
-            small2ndBanner_Status = Status::Loaded;
-            LogLine("2ndSmallBanner_M_Loaded_Ecpm");
-            isSmallBannerLoadedSecond = true;
-        });
-    });
-    banner.OnBannerAdLoadFailed.Subscribe([self](const cd::AdError& error) {
-        LogLine("Banner view failed to load an ad with error : " + error.ToString());
-        if (!self) return;
-        self->Then([](Vantor_Admob&) {
-            small2ndBanner_Status = Status::NoInventory;
-            isSmallBannerLoadedSecond = false;
-            LogLine("2ndSmallBanner_M_Failed_Ecpm");
-        });
-    });
+    BindBanner(kSecondBanner);
 }
 
 void Vantor_Admob::showBanner2() {
-    if (!MemorySufficient()) return;
-    try {
-        hideBanner2();
-        if (AdsRemoved() || !isAdmobInitialized || !ServerAds) return;
-        if (SmallBanner_R_Medium_Ecpm) {
-            SmallBanner_R_Medium_Ecpm->Hide();
-            SmallBanner_R_Medium_Ecpm->Show();
-            SmallBanner_R_Medium_Ecpm->SetPosition(banner2_Position);
-            LogLine("SecondBanner_Medium__Ecpm_Show");
-        } else {
-            loadBanner2();
-        }
-    } catch (const std::exception& error) {
-        cd::Log::Error(std::string("Small Banner Error: ") + error.what());
-    }
+    ShowBannerView(kSecondBanner, banner2_Position);
 }
 
 void Vantor_Admob::hideBanner2() {
-    if (!SmallBanner_R_Medium_Ecpm) return;
-    SmallBanner_R_Medium_Ecpm->Hide();
-    LogLine("Admob:smallBanner:Hide_M_Ecpm");
+    HideBannerView(kSecondBanner);
 }
 
 void Vantor_Admob::ShowBanner() {
     showBanner1();
 }
 
-// ---------------------------------------------------------------------------------------------
-// Medium banner
-
 bool Vantor_Admob::checkBigBannerAD() {
     return isMediumBannerLoaded;
 }
 
 void Vantor_Admob::loadBigBannerAD() {
-    if (AdsRemoved() || !Reachable()) return;
-    if (checkBigBannerAD() || bigBanner_Status == Status::Loading) return;
-    cd::AdsSdk* sdk = Sdk();
-    if (!sdk) return;
-    if (MediumBannerMediumEcpm) MediumBannerMediumEcpm->Destroy();
-    Record(E::VN_MediumBanner_Load_MediumEcpm);
-    MediumBannerMediumEcpm =
-        sdk->CreateBanner(ADMOB_ID.bigBannerID, cd::AdSize::MediumRectangle, cd::AdPosition::BottomLeft);
-    BindMediumBannerEvents_M_Ecpm();
-    MediumBannerMediumEcpm->LoadAd(cd::AdRequest{});
-    MediumBannerMediumEcpm->Hide();
+    LoadBanner(kMediumBanner, cd::AdPosition::BottomLeft);
 }
 
+// Besides its load, the medium banner reports what happens on it.
 void Vantor_Admob::BindMediumBannerEvents_M_Ecpm() {
+    BindBanner(kMediumBanner);
     cd::BannerView& banner = *MediumBannerMediumEcpm;
     cd::Ref<Vantor_Admob> self(*this);
-    cd::BannerView* view = &banner;
-    banner.OnBannerAdLoaded.Subscribe([self, view] {
-        LogLine("Banner view loaded an ad with response : " + view->GetResponseInfo());
-        if (!self) return;
-        self->Then([](Vantor_Admob& manager) {
-            bigBanner_Status = Status::Loaded;
-            Record(E::VN_MediumBanner_Loaded_MediumEcpm);
-            // The flag is set after this call, so the first success of a run asks for a fresh view.
-            manager.loadBigBannerAD();
-            isMediumBannerLoaded = true;
-        });
-    });
-    banner.OnBannerAdLoadFailed.Subscribe([self](const cd::AdError& error) {
-        LogLine("Banner view failed to load an ad with error : " + error.ToString());
-        if (!self) return;
-        self->Then([](Vantor_Admob&) {
-            bigBanner_Status = Status::NotLoaded;
-            Record(E::VN_MediumBanner_NoInventory_MediumEcpm);
-            isMediumBannerLoaded = false;
-        });
-    });
     banner.OnAdPaid.Subscribe([](const cd::AdValue& value) { LogLine(Paid("Banner view", value)); });
     banner.OnAdImpressionRecorded.Subscribe([] { LogLine("Banner view recorded an impression."); });
     banner.OnAdClicked.Subscribe([] { LogLine("Banner view was clicked."); });
@@ -792,23 +1040,11 @@ void Vantor_Admob::BindMediumBannerEvents_M_Ecpm() {
 }
 
 void Vantor_Admob::showBigBannerAD(cd::AdPosition position) {
-    if (!MemorySufficient()) return;
-    try {
-        if (AdsRemoved() || !isAdmobInitialized || !ServerAds) return;
-        Record(E::VN_MediumBanner_Show_MediumEcpm);
-        if (!MediumBannerMediumEcpm) return;
-        MediumBannerMediumEcpm->Hide();
-        MediumBannerMediumEcpm->Show();
-        MediumBannerMediumEcpm->SetPosition(position);
-    } catch (const std::exception& error) {
-        cd::Log::Error(std::string("Medium Banner Error: ") + error.what());
-    }
+    ShowBannerView(kMediumBanner, position);
 }
 
 void Vantor_Admob::hideBigBanner() {
-    if (!MediumBannerMediumEcpm) return;
-    LogLine("Admob:mediumBanner:Hide_M_Ecpm");
-    MediumBannerMediumEcpm->Hide();
+    HideBannerView(kMediumBanner);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -837,6 +1073,7 @@ void Vantor_Admob::showAppOpenAD() {
 void Vantor_Admob::ShowAdIfAvailable() {
     if (!IsAdAvailable() || isShowingAd) return;
     RegisterEventHandlers(*ad);
+    NoteFullScreenAd();
     ad->Show();
 }
 
@@ -847,6 +1084,7 @@ void Vantor_Admob::RegisterEventHandlers(cd::AppOpenAd& appOpen) {
     });
     appOpen.OnAdFullScreenContentClosed.Subscribe([self] {
         if (!self) return;
+        self->NoteFullScreenAd();
         self->isShowingAd = false;
         self->LoadAd();
     });
@@ -919,6 +1157,7 @@ CD_REFLECT_AS(Vantor_Mediation::Vantor_Admob, Vantor_Admob) {
         .Field("AdFrequency", &Vantor_Admob::AdFrequency)
         .Field("CurrentTime", &Vantor_Admob::CurrentTime)
         .Field("ServerAds", &Vantor_Admob::ServerAds)
+        .Field("AppOpenCooldown", &Vantor_Admob::AppOpenCooldown)
         .Field("ADSSwitch", &Vantor_Admob::ADSSwitch)
         .Field("UpdatePanel", &Vantor_Admob::UpdatePanel)
         .Field("AdWindow", &Vantor_Admob::AdWindow)

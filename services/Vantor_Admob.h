@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -75,6 +76,7 @@ class Vantor_Admob : public VN_AdsCall {
     float AdFrequency = 20.0f;                        // seconds between interstitial attempts; 0: no cap
     float CurrentTime = 0.0f;                         // scaled seconds since the last attempt
     bool ServerAds = true;                            // remote switch of banners, interstitials, app-open ads
+    float AppOpenCooldown = 30.0f;                    // seconds after a full-screen ad without app-open ads
     std::string ADSSwitch;                            // remote key of that switch
 
     cd::Ref<cd::GameObject> UpdatePanel{"UpdatePanel"};
@@ -122,6 +124,19 @@ class Vantor_Admob : public VN_AdsCall {
     void showAppOpenAD() override;
 
     void ShowBanner();
+    // The small banner is on the screen (shown, and not hidden or replaced since).
+    bool IsBanner1Showing() const;
+    bool IsBanner2Showing() const;
+
+    // An app-open ad must wait: an interstitial is about to show (its overlay is up), or a
+    // full-screen ad was put up or closed less than AppOpenCooldown seconds ago.
+    bool AppOpenHeldBack() const;
+    // A full-screen ad was put up or closed: the app-open handler reports its own.
+    void NoteFullScreenAd();
+
+    // A backup ad network is set up (ADMOB_ID.BackupId): only then does a failed open hand the
+    // interstitial or rewarded video over to it.
+    bool BackupNetworkConfigured() const { return !ADMOB_ID.BackupId.empty(); }
 
     // An app analytics event with this name, only once the services were started; no log line.
     // (A device below the manager's memory threshold never starts them, so records nothing.)
@@ -151,16 +166,59 @@ class Vantor_Admob : public VN_AdsCall {
     void userEarnedRewardCallback();
 
   private:
+    // A full-screen format's rows of the load, event and show tables, a banner's, and how a
+    // full-screen ad is put up; the rows themselves are in Vantor_Admob.cpp.
+    template <class Ad>
+    struct FullScreenFormat;
+    struct EventRow;
+    struct EventTable;
+    struct Presentation;
+    struct BannerFormat;
+    static const FullScreenFormat<cd::InterstitialAd> kInterstitial;
+    static const FullScreenFormat<cd::RewardedAd> kRewardedVideo;
+    static const FullScreenFormat<cd::RewardedInterstitialAd> kRewardedInterstitial;
+    static const Presentation kCombinedInterstitial;
+    static const Presentation kCombinedRewardedInterstitial;
+    static const BannerFormat kFirstBanner;
+    static const BannerFormat kSecondBanner;
+    static const BannerFormat kMediumBanner;
+
     bool interstitialRequestInFlight_ = false;
     bool rewardRequestInFlight_ = false;
     bool rewardInterstitialRequestInFlight_ = false;
+    bool firstBannerShowing_ = false;
+    bool secondBannerShowing_ = false;
+    bool mediumBannerShowing_ = false;
+    bool adsRemoved_ = false;                 // as last seen, so that buying remove-ads is noticed at once
+    bool interstitialComing_ = false;         // its overlay is up
+    std::optional<double> lastFullScreenAd_;  // real-clock seconds
 
     bool MemorySufficient() const { return SysRam > TargetRam; }
+    // All of `gates` (a set of the Gate bits in Vantor_Admob.cpp) hold.
+    bool GatesOpen(unsigned gates) const;
     cd::Task<> ShowInterstitialFlow();
     void LoadInitialFormats();
+    void TakeBannersOff();
     void MarkAppOpenHandler();
     // Runs `action` on the main thread in the next frame, through the ads service's executor.
     void Then(std::function<void(Vantor_Admob&)> action);
+
+    // The one flow of each shape, run with a format's rows.
+    template <class Ad>
+    void LoadFullScreen(const FullScreenFormat<Ad>& format);
+    template <class Ad>
+    void BindFullScreen(Ad& ad, const FullScreenFormat<Ad>& format);
+    // A failed open: the format goes to the backup network when one is configured, else it stays on.
+    template <class Ad>
+    void AfterFailedOpen(const FullScreenFormat<Ad>& format);
+    template <class Ad>
+    void ShowRewarded(const FullScreenFormat<Ad>& format, RewardUserDelegate reward);
+    template <class Ad>
+    void Present(Ad& ad, const Presentation& how);
+    void LoadBanner(const BannerFormat& banner, cd::AdPosition position);
+    void BindBanner(const BannerFormat& banner);
+    void ShowBannerView(const BannerFormat& banner, cd::AdPosition position);
+    void HideBannerView(const BannerFormat& banner);
 
     void BindIntersititialHighEcpmEvents();
     void BindRewardedEvents_H_Ecpm();

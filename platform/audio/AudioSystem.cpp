@@ -81,16 +81,22 @@ void AudioSystem::SyncListener() {
     const bool pause = AudioListener::pause || world_.applicationPaused();
     if (pause != sentPause_) {
         sentPause_ = pause;
-        if (!pause) skipAdvance_ = true;
+        // The clock as it reads now: a hold may end late in a frame (a full-screen ad closing at
+        // its end, after its time went by), so the frame's own start would be too early.
+        if (!pause) resumedAt_ = world_.clock().Now() - world_.time().startRealtime;
         output_->Send(AudioCommand::Hold(pause), nullptr);
     }
 }
 
 void AudioSystem::EndOfFrame() {
     SyncListener();
-    const double seconds = sentPause_ || skipAdvance_ ? 0.0 : world_.time().unscaledDeltaTime;
-    skipAdvance_ = false;
     const double now = world_.time().realtimeSinceStartup;
+    double seconds = sentPause_ ? 0.0 : world_.time().unscaledDeltaTime;
+    if (resumedAt_ && !sentPause_) {
+        // The time the sound was held went by in silence.
+        seconds = std::clamp(now - *resumedAt_, 0.0, seconds);
+        if (now >= *resumedAt_) resumedAt_.reset();
+    }
     for (size_t i = 0; i < sources_.size(); ++i) sources_[i]->Advance(seconds, now);
     output_->Flush();
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/audio/AudioCommand.h"
@@ -16,7 +17,8 @@ class AudioSource;
 // The world's audio: the enabled audio sources and the output they sound through. At the end of
 // every frame it moves the playing sources on by the frame's real time (sound does not follow the
 // time scale), passes on the listener's master volume and pause, and flushes the output. While the
-// app is in the background all sound holds, as on a phone.
+// app is paused (in the background, or under a full-screen ad) all sound holds, as on a phone, and
+// takes up where it was.
 //
 // Headless the output is a silent AudioRecorder; the desktop player installs an SdlAudioOutput:
 //   World::Current().Service<AudioSystem>().SetOutput(SdlAudioOutput::Open())
@@ -54,7 +56,9 @@ class AudioSystem {
     std::vector<AudioSource*> sources_;
     World::HookId hook_ = 0;
     Event<bool>::Id pauseListener_ = 0;
-    bool skipAdvance_ = false;  // the first frame after a hold: its real time passed while holding
+    // Real-clock seconds (since start-up) when the sound last came back from a hold: of the frame
+    // after it, only the time since then is heard.
+    std::optional<double> resumedAt_;
     uint32_t nextVoice_ = 1;
     float sentMaster_ = 1.0f;
     bool sentPause_ = false;

@@ -33,8 +33,9 @@ bool IsRewarded(AdFormat format) {
     return format == AdFormat::Rewarded || format == AdFormat::RewardedInterstitial;
 }
 
-void SetPaused(bool paused) {
-    if (World* world = World::CurrentOrNull()) world->SetApplicationPaused(paused);
+// The ad covers the game: paused while it is up, whatever the app's focus does meanwhile.
+void SetCovered(bool covered) {
+    if (World* world = World::CurrentOrNull()) world->SetCoveredByFullScreen(covered);
 }
 
 }  // namespace
@@ -182,7 +183,7 @@ void SimulatedAds::Open(FullScreenAd& ad, uint64_t id) {
     if (settings_.closeByItself)
         ServiceTimer::After(showSeconds, [self = shared_from_this(), id] { self->CloseScreen(id); });
     Guarded("opened", [&] { ad.OnAdFullScreenContentOpened(); });
-    SetPaused(true);
+    SetCovered(true);
     Guarded("impression", [&] { ad.OnAdImpressionRecorded(); });
     Guarded("paid", [&] { ad.OnAdPaid(AdValue{kPaidMicros, kCurrency}); });
 }
@@ -203,7 +204,7 @@ void SimulatedAds::CloseScreen(uint64_t id) {
     auto reward = [&] { Guarded("reward", [&] { screen.onReward(AdReward{kRewardAmount, kRewardType}); }); };
     if (earned && settings_.rewardBeforeClose) reward();
     if (auto ad = screen.ad.lock()) Guarded("closed", [&] { ad->OnAdFullScreenContentClosed(); });
-    SetPaused(false);
+    SetCovered(false);
     if (earned && !settings_.rewardBeforeClose) reward();
 }
 

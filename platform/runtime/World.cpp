@@ -221,6 +221,17 @@ void World::EndOfFrame() {
 }
 
 void World::SetApplicationPaused(bool paused) {
+    inBackground_ = paused;
+    ApplyPause();
+}
+
+void World::SetCoveredByFullScreen(bool covered) {
+    covered_ = covered;
+    ApplyPause();
+}
+
+void World::ApplyPause() {
+    const bool paused = inBackground_ || covered_;
     if (paused == paused_) return;
     paused_ = paused;
     pauseChanged_.Invoke(paused);

@@ -85,7 +85,12 @@ public:
     HookId AddHook(FramePhase phase, std::function<void()> hook);
     void RemoveHook(HookId id);
 
+    // The app's pause as the game sees it (OnApplicationPause, applicationPauseChanged, the sound):
+    // paused while the app is in the background (SetApplicationPaused, as the device reports it)
+    // or while a full-screen screen of a service covers it (SetCoveredByFullScreen: an ad). Either
+    // keeps it paused, so going away and back under an ad does not wake the game.
     void SetApplicationPaused(bool paused);
+    void SetCoveredByFullScreen(bool covered);
     bool applicationPaused() const { return paused_; }
     Event<bool>& applicationPauseChanged() { return pauseChanged_; }
     void RequestQuit() { quitRequested_ = true; }
@@ -200,6 +205,7 @@ private:
     void RunList(UpdateList list, void (Component::*hook)(), const char* hookName);
     void RunHooks(FramePhase phase);
     void EndOfFrame();
+    void ApplyPause();
     void AddToLists(Component& component);
     void RemoveFromLists(Component& component);
     void CompactLists();
@@ -250,7 +256,9 @@ private:
     int buildScene_ = -1;
 
     Event<bool> pauseChanged_;
-    bool paused_ = false;
+    bool inBackground_ = false;
+    bool covered_ = false;
+    bool paused_ = false;  // either of the two
     bool quitRequested_ = false;
     bool shuttingDown_ = false;
     World* previous_ = nullptr;

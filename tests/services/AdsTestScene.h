@@ -9,6 +9,7 @@
 #include "core/PreferenceManager.h"
 #include "platform/device/Device.h"
 #include "platform/mobile/BuidRuntimeInfo.h"
+#include "platform/mobile/SimulatedBannerView.h"
 #include "platform/mobile/SimulatedServices.h"
 #include "platform/runtime/GameObject.h"
 #include "services/LoadingAds.h"
@@ -125,6 +126,17 @@ class AdsTestScene {
         return static_cast<int>(std::count(lines.begin(), lines.end(), line));
     }
     static std::string App(const std::string& name) { return "event = app " + name; }
+
+    // Which of the manager's banners are on the screen: first small, second small, medium.
+    std::vector<bool> BannersOnScreen() {
+        std::vector<const cd::SimulatedBannerView*> visible;
+        services.ads().VisibleBanners(visible);
+        std::vector<bool> on;
+        for (const auto& view : {admob->SmallBanner_L_Medium_Ecpm, admob->SmallBanner_R_Medium_Ecpm,
+                                 admob->MediumBannerMediumEcpm})
+            on.push_back(view && std::find(visible.begin(), visible.end(), view.get()) != visible.end());
+        return on;
+    }
 
     // The app going to the background and back, as the phone reports it.
     void LeaveAndReturn() {

@@ -262,6 +262,7 @@ TEST(Vantor_AdmobBackup, AFailedOpenDisablesThePrimaryFormatUntilTheBackupGivesI
     Options options;
     options.frequency = "0";
     AdsTestScene s(options);
+    s.admob->ADMOB_ID.BackupId = "backup-network";
     s.services.ads().settings()[cd::AdFormat::Interstitial].failShow = true;
     s.services.ads().settings()[cd::AdFormat::Rewarded].failShow = true;
     s.admob->loadInterstitialAD();
@@ -295,6 +296,48 @@ TEST(Vantor_AdmobBackup, AFailedOpenDisablesThePrimaryFormatUntilTheBackupGivesI
     s.admob->showInterstitialAD();
     s.w.Seconds(1.6);
     EXPECT_TRUE(AdsTestScene::Has(s.Events(), AdsTestScene::App("VN_Admob_iAd_WillDisplay_H_Ecpm")));
+}
+
+// With nothing to hand the format to, a failed open must not cost the player every later ad of it.
+TEST(Vantor_AdmobBackup, WithoutABackupNetworkAFailedOpenLeavesThePrimaryFormatWorking) {
+    struct Case {
+        cd::AdFormat format;
+        const bool& primary;
+        const bool& backup;
+        std::function<void(Vantor_Admob&, int&)> show;
+    };
+    const std::vector<Case> cases = {
+        {cd::AdFormat::Interstitial, Vantor_Admob::Interstitial_HighEcpm, Vantor_Admob::BackupAds,
+         [](Vantor_Admob& m, int&) { m.showInterstitialAD(); }},
+        {cd::AdFormat::Rewarded, Vantor_Admob::RewardVideo_High_Ecpm, Vantor_Admob::BackupRewarded,
+         [](Vantor_Admob& m, int& paid) { m.showRewardVideo([&paid] { ++paid; }); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(cd::AdFormatName(c.format));
+        Options options;
+        options.frequency = "0";
+        AdsTestScene s(options);
+        s.admob->loadInterstitialAD();
+        s.w.Seconds(1.0);
+        int paid = 0;
+        int displayed = 0;
+        for (int tap = 0; tap < 3; ++tap) {
+            s.services.ads().settings()[c.format].failShow = tap == 0;
+            c.show(*s.admob, paid);
+            s.w.Seconds(2.0);
+            s.w.Frames(2);                  // the steps after a close or a failed open
+            s.admob->loadInterstitialAD();  // as the game's callers do after a show
+            s.w.Seconds(1.0);
+            for (const auto& line : s.Events())
+                if (line == AdsTestScene::App("VN_Admob_iAd_Displayed_H_Ecpm") ||
+                    line == AdsTestScene::App("VN_Admob_rAd_Displayed_H_Ecpm"))
+                    ++displayed;
+        }
+        EXPECT_TRUE(c.primary);
+        EXPECT_FALSE(c.backup);
+        EXPECT_EQ(displayed, 2) << "the two taps after the failed one";
+        EXPECT_EQ(paid, c.format == cd::AdFormat::Rewarded ? 2 : 0);
+    }
 }
 
 TEST(Vantor_AdmobBackup, CallbacksMoveTheFlagsAsTabled) {
@@ -522,6 +565,22 @@ TEST(Vantor_AdmobBanners, ShowingABannerWithoutAViewLoadsOneHidden) {
     s.admob->showBanner1();
     ASSERT_TRUE(s.admob->SmallBanner_L_Medium_Ecpm);
     EXPECT_TRUE(AdsTestScene::Has(s.LogLines(), "FirstSmallBanner_M_Ecpm"));
+}
+
+TEST(Vantor_AdmobBanners, BuyingRemoveAdsTakesEveryBannerOffAtOnceAndForGood) {
+    AdsTestScene s;
+    s.admob->showBanner1();
+    s.admob->showBanner2();
+    s.admob->showBigBannerAD(cd::AdPosition::Center);
+    ASSERT_EQ(s.BannersOnScreen(), std::vector<bool>({true, true, true}));
+    PreferenceManager::SetAdsStatus(1);
+    s.w.Frames(1);
+    EXPECT_EQ(s.BannersOnScreen(), std::vector<bool>({false, false, false}));
+    // What the screens of the game ask for afterwards changes nothing.
+    s.admob->showBanner1();
+    s.admob->showBigBannerAD(cd::AdPosition::BottomLeft);
+    s.w.Seconds(60.0);
+    EXPECT_EQ(s.BannersOnScreen(), std::vector<bool>({false, false, false}));
 }
 
 // --- remote configuration and the update panel --------------------------------------------------

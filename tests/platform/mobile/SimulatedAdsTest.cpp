@@ -8,6 +8,9 @@
 #include <utility>
 #include <vector>
 
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/device/Device.h"
 #include "platform/mobile/ServiceTimer.h"
 #include "platform/mobile/SimulatedBannerView.h"
@@ -241,6 +244,63 @@ TEST_F(SimulatedAdsTest, FullScreenAdPausesTheAppAndNoFrameRunsUntilItCloses) {
     EXPECT_EQ(waitRanIn, openedFrame + 1);
     EXPECT_EQ(seen.back(), "wait");
 }
+
+// As on a phone, going to the background and back while an ad covers the game leaves it paused
+// until the ad has closed, and a close while in the background leaves it paused until the return.
+TEST_F(SimulatedAdsTest, WhileAnAdIsUpTheAppStaysPausedWhateverTheDeviceSays) {
+    ads.settings().closeByItself = false;
+    auto ad = Load(AdFormat::Interstitial);
+    ASSERT_TRUE(ad);
+    AudioSystem& sound = w.world.Service<AudioSystem>();
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        bool paused;
+    };
+    const std::vector<Step> steps = {
+        {"the ad opens", [&] { ShowAd(*ad, AdFormat::Interstitial), w.Frames(1); }, true},
+        {"app pause", [] { Device::SetApplicationPaused(true); }, true},
+        {"app resume", [] { Device::SetApplicationPaused(false); }, true},
+        {"app pause again", [] { Device::SetApplicationPaused(true); }, true},
+        {"the ad closes in the background", [&] { ads.Close(); }, true},
+        {"app resume after it", [] { Device::SetApplicationPaused(false); }, false},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        w.Frames(1);
+        EXPECT_EQ(w.world.applicationPaused(), step.paused);
+        EXPECT_EQ(sound.holding(), step.paused);
+    }
+    std::vector<std::string> changes;
+    for (const auto& what : seen)
+        if (what == "pause" || what == "resume") changes.push_back(what);
+    EXPECT_THAT(changes, ElementsAre("pause", "resume")) << "the game sees one pause and one return";
+}
+
+// The game's sound holds under a full-screen ad and takes up where it was, whichever of the two
+// end-of-frame steps (the frame hold's close, the sound's advance) was set up first.
+class MusicUnderAnAd : public SimulatedAdsTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(MusicUnderAnAd, TakesUpWhereItWas) {
+    if (GetParam()) w.world.Service<AudioSystem>();
+    services.HoldFramesWhileAdsShow(w.world);
+    auto& music = GameObject::Create("Music").AddComponent<AudioSource>();
+    music.clip = std::make_shared<AudioClip>("music", 1, 1000, std::vector<int16_t>(120000, 100));
+    music.loop = true;
+    music.Play();
+    auto ad = Load(AdFormat::Rewarded);
+    ASSERT_TRUE(ad);
+    const float before = music.time();
+    ShowAd(*ad, AdFormat::Rewarded, Reward());
+    w.Frames(3);  // the ad's frame, and two after it
+    EXPECT_GT(music.time(), before);
+    EXPECT_LT(music.time() - before, 0.1f)
+        << "the " << ads.settings()[AdFormat::Rewarded].showSeconds << " s of the ad went by in silence";
+}
+
+INSTANTIATE_TEST_SUITE_P(HookOrder, MusicUnderAnAd, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "SoundFirst" : "FrameHoldFirst"; });
 
 struct RewardCase {
     const char* name;
