@@ -1,4 +1,5 @@
 #include "platform/prefs/PrefsFileReader.h"
+#include "platform/prefs/PrefsRowType.h"
 
 #include <fcntl.h>
 #include <fmt/format.h>
@@ -21,11 +22,6 @@ namespace cd {
 namespace fs = std::filesystem;
 
 namespace {
-
-// Codes of the `type` column; they are part of the file format.
-constexpr int kIntCode = 0;
-constexpr int kFloatCode = 1;
-constexpr int kStringCode = 2;
 
 // The walk and its probe read the same columns, so that a probe that passes means the walk will
 // get past that row too (a row's text may sit on a page of its own).
@@ -273,13 +269,13 @@ bool PrefsFileReader::DecodeRow(sqlite3_stmt* row, int first, MemoryPrefsStore::
     const int intType = sqlite3_column_type(row, first + 2);
     const std::int64_t number = sqlite3_column_int64(row, first + 2);
     switch (sqlite3_column_int(row, first + 1)) {
-        case kIntCode:
+        case PrefsRowType::kInt:
             if (intType != SQLITE_INTEGER || number < std::numeric_limits<int>::min() ||
                 number > std::numeric_limits<int>::max())
                 return false;
             value = static_cast<int>(number);
             return true;
-        case kFloatCode:
+        case PrefsRowType::kFloat:
             if (intType == SQLITE_INTEGER && number >= 0 &&
                 number <= std::numeric_limits<std::uint32_t>::max()) {
                 value = std::bit_cast<float>(static_cast<std::uint32_t>(number));
@@ -291,7 +287,7 @@ bool PrefsFileReader::DecodeRow(sqlite3_stmt* row, int first, MemoryPrefsStore::
                 return true;
             }
             return false;
-        case kStringCode: {
+        case PrefsRowType::kString: {
             if (sqlite3_column_type(row, first + 4) != SQLITE_TEXT) return false;
             value = ColumnText(row, first + 4);
             return true;

@@ -14,6 +14,7 @@
 #include <unordered_set>
 
 #include "platform/prefs/PrefsFileReader.h"
+#include "platform/prefs/PrefsRowType.h"
 #include "platform/prefs/PrefsLastGoodCopy.h"
 #include "platform/runtime/Log.h"
 
@@ -22,11 +23,6 @@ namespace cd {
 namespace fs = std::filesystem;
 
 namespace {
-
-// Codes of the `type` column; they are part of the file format (PrefsFileReader reads them).
-constexpr int kIntCode = 0;
-constexpr int kFloatCode = 1;
-constexpr int kStringCode = 2;
 
 // A float row keeps its value in fval, for anyone reading the file, and its exact bits in ival,
 // which win on reading: SQLite stores -0.0 as 0 and turns NaN into NULL.
@@ -538,19 +534,19 @@ bool SqlitePrefsStore::WriteKey(std::string_view key) {
     if (value) {
         switch (static_cast<ValueType>(value->index())) {
             case ValueType::Int:
-                sqlite3_bind_int(statement, 2, kIntCode);
+                sqlite3_bind_int(statement, 2, PrefsRowType::kInt);
                 sqlite3_bind_int(statement, 3, std::get<int>(*value));
                 break;
             case ValueType::Float: {
                 const float number = std::get<float>(*value);
-                sqlite3_bind_int(statement, 2, kFloatCode);
+                sqlite3_bind_int(statement, 2, PrefsRowType::kFloat);
                 sqlite3_bind_int64(statement, 3, std::bit_cast<std::uint32_t>(number));
                 sqlite3_bind_double(statement, 4, number);
                 break;
             }
             case ValueType::String: {
                 const std::string& text = std::get<std::string>(*value);
-                sqlite3_bind_int(statement, 2, kStringCode);
+                sqlite3_bind_int(statement, 2, PrefsRowType::kString);
                 sqlite3_bind_text(statement, 5, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
                 break;
             }
