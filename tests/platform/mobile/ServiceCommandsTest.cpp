@@ -175,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"ads close-by-itself maybe", "expected one of on, off"},
                       BadLine{"consent wait-for-player maybe", "expected one of on, off"},
                       BadLine{"review wait-for-player", "takes 2"},
-                      BadLine{"review ask", "expected one of answer, wait-for-player"}));
+                      BadLine{"review ask now", "expected one of answer, wait-for-player"}));
 
 TEST(ServiceCommandsWithoutServices, SayTheServiceIsNotRunning) {
     test::TestWorld w;
