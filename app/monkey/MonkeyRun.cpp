@@ -63,6 +63,7 @@ MonkeyRun::~MonkeyRun() {
 }
 
 int MonkeyRun::Run(double seconds, const std::string& firstScene, std::ostream& out, std::ostream& errors) {
+    seconds_ = seconds;
     const auto frames = static_cast<long long>(std::ceil(seconds / world_.frameTime()));
     const long long last = frame() + frames;
     try {
@@ -276,7 +277,10 @@ int MonkeyRun::Report(const std::string& fault, std::ostream& errors) const {
                           fault)
            << fmt::format("monkey: the last {} actions, oldest first:\n", history_.size());
     history_.Print(errors);
-    errors << fmt::format("monkey: run it again with --monkey SECONDS --seed {} on the same saved data\n", seed_)
+    errors << fmt::format(
+                  "monkey: to see it again: citydrive --headless --monkey {:g} --seed {} on the same saved data "
+                  "(with --fresh-data if this run had it)\n",
+                  seconds_, seed_)
            << std::flush;
     return kFault;
 }

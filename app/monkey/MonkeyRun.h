@@ -71,6 +71,7 @@ class MonkeyRun {
     cd::World& world_;
     cd::VirtualClock& clock_;
     uint32_t seed_;
+    double seconds_ = 0.0;
     std::mt19937 random_;
     MonkeyHistory history_;
     MonkeyChecks checks_;
