@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -10,10 +11,13 @@ struct AppOptions {
     bool help = false;
     bool freshData = false;
     bool profile = false;
+    bool echo = false;  // --script: print each line before what it prints
     std::optional<std::filesystem::path> script;
     std::optional<std::filesystem::path> dataDir;
     std::optional<std::string> scene;
     std::optional<std::filesystem::path> screenshot;
     std::optional<double> after;  // seconds of real time before the screenshot
+    std::optional<double> monkey;   // seconds of simulated time for the monkey to play
+    std::optional<uint32_t> seed;   // of the monkey's choices
     int frames = 0;               // headless: extra frames to run at the end; player: quit after this many
 };

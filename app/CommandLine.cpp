@@ -8,6 +8,8 @@
 
 namespace {
 
+constexpr double kLongestMonkeySeconds = 7 * 24 * 3600.0;
+
 struct Flag {
     const char* name;
     const char* value;  // null for switches
@@ -17,6 +19,11 @@ struct Flag {
 constexpr Flag kFlags[] = {
     {"--headless", nullptr, "run without a window, on the virtual clock"},
     {"--script", "FILE", "run the scenario script FILE through the console headless, then exit"},
+    {"--echo", nullptr, "with --script: print each script line, as \"> LINE\", before what it prints"},
+    {"--monkey", "SECONDS",
+     "headless: tap, press, pause and close ads at random for SECONDS of simulated time, checking the "
+     "game after every frame; exit 1 at the first fault"},
+    {"--seed", "N", "with --monkey: the seed of its choices (default 1); the same seed repeats the run"},
     {"--data-dir", "DIR", "keep saved data in DIR instead of the user's data folder"},
     {"--fresh-data", nullptr, "delete the settings file in --data-dir first (needs --data-dir)"},
     {"--scene", "NAME", "load scene NAME, or the scene file NAME.json, at start (headless: not the demo)"},
@@ -40,6 +47,7 @@ std::string Apply(const Flag& flag, const std::optional<std::string>& value, App
     if (name == "--help") options.help = true;
     if (name == "--fresh-data") options.freshData = true;
     if (name == "--profile") options.profile = true;
+    if (name == "--echo") options.echo = true;
     if (!value) return {};
     if (value->empty()) return name + " needs a " + flag.value + ", got an empty one";
     auto once = [&](auto& slot, auto parsed) -> std::string {
@@ -57,6 +65,21 @@ std::string Apply(const Flag& flag, const std::optional<std::string>& value, App
         if (end != value->c_str() + value->size() || !std::isfinite(seconds) || seconds < 0.0)
             return "--after needs a number of seconds, 0 or more, got '" + *value + "'";
         return once(options.after, seconds);
+    }
+    if (name == "--monkey") {
+        char* end = nullptr;
+        const double seconds = std::strtod(value->c_str(), &end);
+        if (end != value->c_str() + value->size() || !std::isfinite(seconds) || seconds <= 0.0 ||
+            seconds > kLongestMonkeySeconds)
+            return "--monkey needs a number of seconds above 0 (at most a week), got '" + *value + "'";
+        return once(options.monkey, seconds);
+    }
+    if (name == "--seed") {
+        uint32_t seed = 0;
+        auto [end, error] = std::from_chars(value->data(), value->data() + value->size(), seed);
+        if (error != std::errc() || end != value->data() + value->size())
+            return "--seed needs a whole number from 0 to 4294967295, got '" + *value + "'";
+        return once(options.seed, seed);
     }
     if (name == "--frames") {
         int frames = 0;
@@ -94,13 +117,17 @@ std::string CommandLine::Parse(const std::vector<std::string>& arguments, AppOpt
     if (options.freshData && !options.dataDir)
         return "--fresh-data needs --data-dir, so that it never deletes the player's own settings by "
                "accident";
-    const bool headless = options.headless || options.script;
+    if (options.echo && !options.script) return "--echo prints the lines of a --script; give --script too";
+    if (options.seed && !options.monkey) return "--seed is the seed of a --monkey run; give --monkey too";
+    if (options.monkey && options.script)
+        return "--monkey plays by itself; it cannot be used with --script";
+    const bool headless = options.headless || options.script || options.monkey;
     if (options.screenshot && headless)
-        return "--screenshot needs the desktop player's window; it cannot be used with --headless or "
-               "--script";
+        return "--screenshot needs the desktop player's window; it cannot be used with --headless, "
+               "--script or --monkey";
     if (options.profile && headless)
-        return "--profile measures the desktop player's renderer; it cannot be used with --headless or "
-               "--script";
+        return "--profile measures the desktop player's renderer; it cannot be used with --headless, "
+               "--script or --monkey";
     if (options.after && !options.screenshot)
         return "--after says when to take the --screenshot; give --screenshot too";
     return {};
@@ -108,8 +135,9 @@ std::string CommandLine::Parse(const std::vector<std::string>& arguments, AppOpt
 
 std::string CommandLine::Usage() {
     std::string text =
-        "usage: citydrive [--headless] [--script FILE] [--data-dir DIR] [--fresh-data] [--scene NAME]"
-        " [--frames N]\n                 [--screenshot FILE [--after SECONDS]] [--profile]\n\n"
+        "usage: citydrive [--headless] [--script FILE [--echo]] [--data-dir DIR] [--fresh-data] [--scene NAME]"
+        " [--frames N]\n                 [--monkey SECONDS [--seed N]] [--screenshot FILE [--after SECONDS]]"
+        " [--profile]\n\n"
         "Without --headless or --script the desktop player opens a window; with no display it runs the\n"
         "headless demo instead.\n\nflags:\n";
     for (const Flag& flag : kFlags) {

@@ -4,7 +4,9 @@
 #include <ostream>
 
 #include "app/dev/DemoTour.h"
+#include "app/BuildSettings.h"
 #include "app/GameSession.h"
+#include "app/monkey/MonkeyRun.h"
 #include "platform/console/Console.h"
 #include "platform/device/DataFolder.h"
 #include "platform/runtime/Log.h"
@@ -22,9 +24,18 @@ std::string Quoted(const std::string& word) {
     return text + "\"";
 }
 
+int RunMonkey(const AppOptions& options, GameSession& session, std::ostream& out, std::ostream& errors) {
+    const std::string scene = options.scene ? session.SceneToLoad(*options.scene) : BuildSettings::Scenes().front();
+    MonkeyRun monkey(session, options.seed.value_or(1));
+    return monkey.Run(*options.monkey, scene, out, errors) == MonkeyRun::kSuccess ? HeadlessRunner::kSuccess
+                                                                                  : HeadlessRunner::kFailure;
+}
+
 int RunWorld(const AppOptions& options, GameSession& session, std::ostream& out, std::ostream& errors) {
+    if (options.monkey) return RunMonkey(options, session, out, errors);
     cd::Console& console = session.console();
     cd::World& world = session.world();
+    console.SetEcho(options.echo);
     if (options.scene) {
         const std::string scene = session.SceneToLoad(*options.scene);
         if (auto result = console.RunLine("scene " + Quoted(scene)); !result) {

@@ -17,8 +17,8 @@ int main(int argc, char** argv) {
         std::cout << CommandLine::Usage();
         return HeadlessRunner::kSuccess;
     }
-    // Scenario scripts run on the virtual clock, so they always run headless.
-    if (!options.headless && !options.script) {
+    // Scenario scripts and the monkey run on the virtual clock, so they always run headless.
+    if (!options.headless && !options.script && !options.monkey) {
         std::string why;
         const int status = DesktopPlayer::Run(options, std::cout, std::cerr, why);
         if (status != DesktopPlayer::kNoDisplay) return status;

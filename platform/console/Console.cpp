@@ -95,6 +95,13 @@ bool Console::HasCommand(std::string_view name) const {
     return commands_.find(name) != commands_.end();
 }
 
+void Console::Echo(std::string_view line) {
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (line.find_first_not_of(" \t") == std::string_view::npos) return;
+    // Straight to the output: `expect` still compares with what the line itself prints.
+    out_ << "> " << line << std::endl;
+}
+
 void Console::Print(std::string line) {
     out_ << line << std::endl;
     lastLine_ = std::move(line);
@@ -137,6 +144,7 @@ ConsoleResult Console::RunScript(const std::filesystem::path& path) {
     if (!file) return ConsoleResult::Failure("cannot open script '" + path.string() + "'");
     std::string line;
     for (int number = 1; std::getline(file, line); ++number) {
+        if (echo_) Echo(line);
         ConsoleResult result = RunLine(line);
         if (!result)
             return ConsoleResult::Failure(path.string() + ":" + std::to_string(number) + ": " + result.error);

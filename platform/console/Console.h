@@ -47,6 +47,9 @@ class Console {
 
     void Print(std::string line);
     const std::optional<std::string>& lastLine() const { return lastLine_; }
+    // RunScript writes each line of the script, as "> LINE", before what it prints (not seen by
+    // `expect`), so that a reader of the output can tell which line printed what.
+    void SetEcho(bool echo) { echo_ = echo; }
 
     World& world() const { return world_; }
     // Every log line since the last `log` command.
@@ -58,6 +61,7 @@ class Console {
         std::string usage;
     };
     void RegisterBuiltins();
+    void Echo(std::string_view line);
     void Dispatch(std::vector<std::string> words);
 
     World& world_;
@@ -65,6 +69,7 @@ class Console {
     std::shared_ptr<MemoryLogSink> logSink_;
     std::map<std::string, Command, std::less<>> commands_;
     std::optional<std::string> lastLine_;
+    bool echo_ = false;
 };
 
 }  // namespace cd

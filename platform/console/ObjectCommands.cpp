@@ -119,8 +119,16 @@ void Get(Console& console, const CommandArgs& args) {
 }
 
 void Active(Console& console, const CommandArgs& args) {
-    args.ExpectCount(1);
+    args.ExpectCount(1, 2);
+    // Checked before the path: "active /A/Blue Car" is far more often a missing quote than a typo.
+    if (args.size() == 2 && args[1] != "true" && args[1] != "false")
+        args.Fail("expected true or false after the path, got '" + args[1] +
+                  "' (a path with blanks needs double quotes)");
     GameObject& object = ConsoleTarget::FindObject(console.world(), args[0]);
+    if (args.size() == 2) {
+        object.SetActive(args[1] == "true");
+        return;
+    }
     console.Print(args[0] + " active = " + (object.activeInHierarchy() ? "true" : "false"));
 }
 
@@ -139,7 +147,7 @@ void ObjectCommands::Register(Console& console) {
     console.RegisterCommand("press", Press, "press PATH");
     console.RegisterCommand("set", Set, "set PATH TYPE.FIELD VALUE | set TYPE.FIELD VALUE");
     console.RegisterCommand("get", Get, "get PATH TYPE.FIELD | get TYPE.FIELD");
-    console.RegisterCommand("active", Active, "active PATH");
+    console.RegisterCommand("active", Active, "active PATH [true|false]");
     console.RegisterCommand("text", ShowText, "text PATH");
 }
 

@@ -10,6 +10,9 @@ namespace cd {
 
 namespace {
 
+// What Time::SetTimeScale takes.
+constexpr double kMaxTimeScale = 100.0;
+
 void LoadScene(Console& console, const CommandArgs& args) {
     args.ExpectCount(1);
     World& world = console.world();
@@ -60,7 +63,15 @@ void Wait(Console& console, const CommandArgs& args) {
 }
 
 void TimeScale(Console& console, const CommandArgs& args) {
-    args.ExpectCount(0);
+    args.ExpectCount(0, 1);
+    if (args.size() == 1) {
+        const double scale = args.Number(0, "a time scale");
+        if (scale < 0.0 || scale > kMaxTimeScale)
+            args.Fail("expected a time scale from 0 to " + std::to_string(static_cast<int>(kMaxTimeScale)) +
+                      ", got " + args[0]);
+        console.world().time().timeScale = static_cast<float>(scale);
+        return;
+    }
     console.Print("timescale = " + Codec<float>::Print(static_cast<float>(console.world().time().timeScale)));
 }
 
@@ -70,7 +81,7 @@ void WorldCommands::Register(Console& console) {
     console.RegisterCommand("scene", LoadScene, "scene NAME");
     console.RegisterCommand("step", Step, "step N");
     console.RegisterCommand("wait", Wait, "wait SECONDS");
-    console.RegisterCommand("timescale", TimeScale, "timescale");
+    console.RegisterCommand("timescale", TimeScale, "timescale [VALUE]");
 }
 
 }  // namespace cd

@@ -18,7 +18,7 @@ namespace {
 
 constexpr const char* kAdsUsage =
     "ads fill FORMAT 0..1 | ads latency FORMAT MS | ads fail-show FORMAT on|off | ads close [skip] | ads "
-    "showing";
+    "showing | ads click FORMAT | ads reward before-close|after-close | ads close-by-itself on|off";
 
 // A real service binding has none of these knobs.
 template <class Simulated, class Service>
@@ -26,6 +26,10 @@ Simulated& Stand(Service* service, const char* what) {
     auto* simulated = dynamic_cast<Simulated*>(service);
     if (!simulated) throw ConsoleError(std::string(what) + ": no simulated " + what + " service is running");
     return *simulated;
+}
+
+bool OnOff(const CommandArgs& args, size_t index) {
+    return args.Choice(index, {"on", "off"}) == 0;
 }
 
 AdFormat Format(const CommandArgs& args, size_t index) {
@@ -37,7 +41,8 @@ AdFormat Format(const CommandArgs& args, size_t index) {
 void Ads(Console& console, const CommandArgs& args) {
     args.ExpectAtLeast(1);
     auto& ads = Stand<SimulatedAds>(AdsSdk::CurrentOrNull(), "ads");
-    switch (args.Choice(0, {"fill", "latency", "fail-show", "close", "showing"})) {
+    switch (args.Choice(0, {"fill", "latency", "fail-show", "close", "showing", "click", "reward",
+                             "close-by-itself"})) {
         case 0: {
             args.ExpectCount(3);
             const double fill = args.Number(2, "a fill rate");
@@ -71,6 +76,23 @@ void Ads(Console& console, const CommandArgs& args) {
             console.Print(std::string("ads showing = ") + (format ? AdFormatName(*format) : "none"));
             break;
         }
+        case 5: {
+            args.ExpectCount(2);
+            const AdFormat format = Format(args, 1);
+            if (!ads.Click(format))
+                throw ConsoleError(std::string("ads click: no ") + AdFormatName(format) + " ad is on screen");
+            break;
+        }
+        case 6:
+            // Whether a rewarded ad pays just before its close or just after it.
+            args.ExpectCount(2);
+            ads.settings().rewardBeforeClose = args.Choice(1, {"before-close", "after-close"}) == 0;
+            break;
+        case 7:
+            // Off: a full-screen ad stays up, frames going on, until `ads close`.
+            args.ExpectCount(2);
+            ads.settings().closeByItself = OnOff(args, 1);
+            break;
     }
 }
 
@@ -84,10 +106,15 @@ void Remote(Console&, const CommandArgs& args) {
 void Consent(Console&, const CommandArgs& args) {
     args.ExpectAtLeast(1);
     auto& consent = Stand<SimulatedConsent>(ConsentSdk::CurrentOrNull(), "consent");
-    const size_t choice = args.Choice(0, {"required", "not-required", "answer"});
+    const size_t choice = args.Choice(0, {"required", "not-required", "answer", "wait-for-player"});
     if (choice < 2) {
         args.ExpectCount(1);
         consent.SetRequired(choice == 0);
+        return;
+    }
+    if (choice == 3) {
+        args.ExpectCount(2);
+        consent.SetWaitForPlayer(OnOff(args, 1));
         return;
     }
     // Answers the form waiting on screen, as the player's dialog does.
@@ -100,8 +127,11 @@ void Consent(Console&, const CommandArgs& args) {
 
 void Review(Console&, const CommandArgs& args) {
     args.ExpectCount(2);
-    args.Choice(0, {"answer"});
     auto& review = Stand<SimulatedReview>(ReviewService::CurrentOrNull(), "review");
+    if (args.Choice(0, {"answer", "wait-for-player"}) == 1) {
+        review.SetWaitForPlayer(OnOff(args, 1));
+        return;
+    }
     std::vector<std::string> names;
     for (auto answer : SimulatedReview::kReviewAnswers) names.emplace_back(SimulatedReview::ReviewAnswerName(answer));
     if (!review.AnswerReview(SimulatedReview::kReviewAnswers[args.Choice(1, names)]))
@@ -112,8 +142,10 @@ void Review(Console&, const CommandArgs& args) {
     Console::RegisterStandardCommand("ads", Ads, kAdsUsage);
     Console::RegisterStandardCommand("remote", Remote, "remote set KEY VALUE");
     Console::RegisterStandardCommand("consent", Consent,
-                                     "consent required|not-required | consent answer consent|do-not-consent|dismiss");
-    Console::RegisterStandardCommand("review", Review, "review answer submitted|not-now");
+                                     "consent required|not-required | consent answer consent|do-not-consent|dismiss | "
+                                     "consent wait-for-player on|off");
+    Console::RegisterStandardCommand("review", Review,
+                                     "review answer submitted|not-now | review wait-for-player on|off");
     return true;
 }();
 

@@ -208,6 +208,21 @@ void SimulatedAds::CloseScreen(uint64_t id) {
     if (earned && !settings_.rewardBeforeClose) reward();
 }
 
+bool SimulatedAds::Click(AdFormat format) {
+    if (IsFullScreen(format)) {
+        if (OnScreen() != format) return false;
+        if (auto ad = screen_->ad.lock()) Guarded("clicked", [&] { ad->OnAdClicked(); });
+        return true;
+    }
+    for (const auto& weak : banners_) {
+        auto banner = weak.lock();
+        if (!banner || !banner->IsVisible() || !banner->IsLoaded() || banner->format() != format) continue;
+        Guarded("banner clicked", [&] { banner->OnAdClicked(); });
+        return true;
+    }
+    return false;
+}
+
 std::optional<AdFormat> SimulatedAds::OnScreen() const {
     if (!screen_ || !screen_->opened) return std::nullopt;
     return screen_->format;

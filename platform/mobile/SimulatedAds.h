@@ -108,6 +108,10 @@ class SimulatedAds final : public AdsSdk, public std::enable_shared_from_this<Si
     // Closes the ad that is up, now: its closed event, reward and app resume happen before this
     // returns. `skipReward`: the viewer closed a rewarded ad before it paid. False when none is up.
     bool Close(bool skipReward = false);
+    // The viewer taps the ad of `format`: the full-screen ad that is up, or the first visible
+    // banner holding an ad. Its clicked event is raised before this returns; false when no such
+    // ad is on screen.
+    bool Click(AdFormat format);
 
     // --- for the simulated ads and banner views ---
     bool CanShow(const AdRecord& record) const;

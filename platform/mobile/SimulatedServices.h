@@ -26,7 +26,8 @@ class SimulatedServices {
     // one opened, the world's virtual clock jumps over the time it stays up and the ad closes, so
     // the next frame is the first after the return (real-time waits that fell due run in it, and
     // its game time is capped like any long frame's). A real clock is left alone; the desktop
-    // player holds its frames itself while OnScreen(). `world` must outlive this.
+    // player holds its frames itself while OnScreen(). An ad that does not close by itself
+    // (closeByItself off) stays up while frames run, until Close. `world` must outlive this.
     void HoldFramesWhileAdsShow(World& world);
 
     SimulatedAds& ads() { return *ads_; }

@@ -10,6 +10,7 @@
 #include "platform/runtime/WaitForSecondsRealtime.h"
 #include "platform/runtime/WaitUntil.h"
 #include "platform/runtime/Time.h"
+#include "platform/runtime/World.h"
 
 namespace cd {
 
@@ -40,7 +41,9 @@ void WaitForSeconds::await_suspend(Routine::Handle frame) const {
     SuspendRoutine(frame, {RoutineWait::Kind::GameSeconds, Time::timeAsDouble() + seconds, 0, {}});
 }
 void WaitForSecondsRealtime::await_suspend(Routine::Handle frame) const {
-    SuspendRoutine(frame, {RoutineWait::Kind::RealSeconds, Time::realtimeSinceStartupAsDouble() + seconds, 0, {}});
+    // Counted from the clock, as async delays are (the clock may have jumped over an ad since the
+    // frame began).
+    SuspendRoutine(frame, {RoutineWait::Kind::RealSeconds, World::Current().realtimeNow() + seconds, 0, {}});
 }
 void WaitUntil::await_suspend(Routine::Handle frame) {
     SuspendRoutine(frame, {RoutineWait::Kind::Until, 0.0, 0, std::move(condition)});

@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "platform/runtime/Log.h"
-#include "platform/runtime/Time.h"
+#include "platform/runtime/World.h"
 
 namespace cd {
 
@@ -22,10 +22,11 @@ void ReportFailedFlow(const std::string& name, const std::exception_ptr& error) 
 }  // namespace detail
 
 void Delay::await_suspend(std::coroutine_handle<> frame) const {
-    AsyncScheduler* scheduler = CurrentAsyncScheduler();
-    if (!scheduler) throw std::logic_error("Delay needs a running world");
-    const double now = Time::realtimeSinceStartupAsDouble();
-    scheduler->ResumeAt(now + (milliseconds > 0 ? milliseconds / 1000.0 : 0.0), frame);
+    World* world = World::CurrentOrNull();
+    if (!world) throw std::logic_error("Delay needs a running world");
+    // From the clock, not the frame's start: a delay begun after the clock jumped over an ad
+    // counts from the jump's end.
+    world->async().ResumeAt(world->realtimeNow() + (milliseconds > 0 ? milliseconds / 1000.0 : 0.0), frame);
 }
 
 }  // namespace cd

@@ -55,6 +55,9 @@ public:
     void SetFrameTime(double seconds);
 
     Clock& clock() const { return *clock_; }
+    // The clock's reading now, in the seconds of realtimeSinceStartup (which holds the frame's
+    // start): they differ where the clock moved on inside a frame, as over a full-screen ad.
+    double realtimeNow() const { return clock_->Now() - time_.startRealtime; }
     TimeState& time() { return time_; }
     AsyncScheduler& async() { return async_; }
     RoutineScheduler& routines() { return routines_; }

@@ -191,7 +191,13 @@ TEST_F(ConsoleTest, BadInputFailsWithAMessageThatSaysWhat) {
         {"step -1", "bad argument to step: expected a frame count of 0 or more"},
         {"wait soon", "bad argument to wait: expected seconds (a number), got 'soon'"},
         {"get /Nowhere ConsoleProbe.count", "no object at '/Nowhere'"},
-        {"active /Root/Blue Car", "bad argument to active: takes 1 argument(s), got 2"},
+        {"active /Root/Blue Car",
+         "bad argument to active: expected true or false after the path, got 'Car' (a path with blanks needs "
+         "double quotes)"},
+        {"active /Root on off", "bad argument to active: takes 1 to 2 argument(s), got 3"},
+        {"timescale fast", "bad argument to timescale: expected a time scale (a number), got 'fast'"},
+        {"timescale -0.5", "bad argument to timescale: expected a time scale from 0 to 100, got -0.5"},
+        {"timescale 101", "expected a time scale from 0 to 100"},
         {"active \"/Root/Blue Car\"", "no object at '/Root/Blue Car'"},
         {"get /Root Nothing.count", "unknown type 'Nothing'"},
         {"get /Root ConsoleProbe.count", "the object at '/Root' has no ConsoleProbe"},
@@ -223,6 +229,22 @@ TEST_F(ConsoleTest, BadInputFailsWithAMessageThatSaysWhat) {
         {"expect anything", "expect failed: nothing was printed yet, expected \"anything\""},
     };
     for (const auto& c : cases) EXPECT_THAT(ErrorOf(c.line), HasSubstr(c.message)) << c.line;
+}
+
+TEST_F(ConsoleTest, ActiveAndTimescaleSwitchWhatTheyPrint) {
+    EXPECT_EQ(Run({R"(active "/Root/Red Car" false)", R"(active "/Root/Red Car")", "active /Root"}),
+              "/Root/Red Car active = false\n/Root active = true\n");
+    EXPECT_FALSE(probe->gameObject().activeInHierarchy());
+    // Switching the parent off takes the child out of the hierarchy; back on, it returns.
+    EXPECT_EQ(Run({R"(active "/Root/Red Car" true)", "active /Root false", R"(active "/Root/Red Car")",
+                   "active /Root true", R"(active "/Root/Red Car")"}),
+              "/Root/Red Car active = false\n/Root/Red Car active = true\n");
+
+    const double gameTime = w.world.time().time;
+    EXPECT_EQ(Run({"timescale 0", "wait 1", "timescale"}), "timescale = 0\n");
+    EXPECT_EQ(w.world.time().time, gameTime);
+    EXPECT_EQ(Run({"timescale 0.5", "wait 1", "timescale"}), "timescale = 0.5\n");
+    EXPECT_NEAR(w.world.time().time - gameTime, 0.5, w.world.frameTime());
 }
 
 TEST_F(ConsoleTest, StarNeedsExactlyOneLiveComponent) {
@@ -383,6 +405,26 @@ TEST_F(ConsoleScriptTest, StarSkipsPrefabTemplatesAndTheUnloadedScene) {
     })";
     SceneManager::RegisterBuilder("Lot", [scene] { SceneFile::Build(scene); });
     EXPECT_EQ(Run({"scene Lot", "call * ConsoleProbe.Count"}), "ConsoleProbe.Count = 4\n");
+}
+
+TEST_F(ConsoleScriptTest, EchoWritesEachLineBeforeWhatItPrints) {
+    const fs::path path = Write(
+        "# two\r\n"
+        "\n"
+        "call * ConsoleProbe.Add 2\r\n"
+        "   \n"
+        "get * ConsoleProbe.count\n"
+        "expect \"* ConsoleProbe.count = 2\"\n");
+    out.str("");
+    console.SetEcho(true);
+    auto result = console.RunScript(path);
+    EXPECT_TRUE(result.ok) << result.error << " (expect must not see the echo)";
+    EXPECT_EQ(out.str(),
+              "> # two\n"
+              "> call * ConsoleProbe.Add 2\n"
+              "> get * ConsoleProbe.count\n"
+              "* ConsoleProbe.count = 2\n"
+              "> expect \"* ConsoleProbe.count = 2\"\n");
 }
 
 TEST_F(ConsoleScriptTest, ScriptRunsToTheEndOrUntilTheGameQuits) {

@@ -62,6 +62,62 @@ TEST_F(ServiceCommandsTest, ShowingAndCloseFollowTheAdOnScreen) {
     EXPECT_EQ(console.lastLine(), "ads showing = none");
 }
 
+TEST_F(ServiceCommandsTest, RewardTimingAndWaitingForThePlayerAreSwitchedBothWays) {
+    const auto& ads = services.ads().settings();
+    for (bool on : {false, true}) {
+        Run(on ? "ads reward before-close" : "ads reward after-close");
+        Run(on ? "ads close-by-itself on" : "ads close-by-itself off");
+        Run(on ? "consent wait-for-player on" : "consent wait-for-player off");
+        Run(on ? "review wait-for-player on" : "review wait-for-player off");
+        EXPECT_EQ(ads.rewardBeforeClose, on);
+        EXPECT_EQ(ads.closeByItself, on);
+        EXPECT_EQ(services.consent().settings().waitForPlayer, on);
+        EXPECT_EQ(services.review().settings().waitForPlayer, on);
+    }
+}
+
+TEST_F(ServiceCommandsTest, AnAdThatDoesNotCloseByItselfStaysUpUntilClosed) {
+    services.HoldFramesWhileAdsShow(w.world);
+    Run("ads close-by-itself off");
+    std::shared_ptr<InterstitialAd> ad;
+    services.ads().LoadInterstitial("unit", {}, [&](auto loaded, auto) { ad = loaded; });
+    w.Seconds(1.0);
+    ASSERT_TRUE(ad);
+    ad->Show();
+    w.Seconds(30.0);
+    Run("ads showing");
+    EXPECT_EQ(console.lastLine(), "ads showing = interstitial");
+    Run("ads close");
+    Run("ads showing");
+    EXPECT_EQ(console.lastLine(), "ads showing = none");
+}
+
+TEST_F(ServiceCommandsTest, ClickReachesOnlyTheAdOnScreen) {
+    int interstitialClicks = 0;
+    int bannerClicks = 0;
+    EXPECT_THAT(console.RunLine("ads click interstitial").error, HasSubstr("no interstitial ad is on screen"));
+    std::shared_ptr<InterstitialAd> ad;
+    services.ads().LoadInterstitial("unit", {}, [&](auto loaded, auto) { ad = loaded; });
+    auto banner = services.ads().CreateBanner("unit", AdSize::Banner, AdPosition::Bottom);
+    banner->LoadAd({});
+    banner->OnAdClicked.Subscribe([&] { ++bannerClicks; });
+    w.Seconds(1.0);
+    ASSERT_TRUE(ad);
+    ad->OnAdClicked.Subscribe([&] { ++interstitialClicks; });
+    EXPECT_THAT(console.RunLine("ads click interstitial").error, HasSubstr("no interstitial ad is on screen"))
+        << "loaded is not shown";
+    ad->Show();
+    w.Frames(1);
+    EXPECT_THAT(console.RunLine("ads click rewarded").error, HasSubstr("no rewarded ad is on screen"));
+    Run("ads click interstitial");
+    Run("ads click banner");
+    EXPECT_THAT(console.RunLine("ads click medium-banner").error, HasSubstr("no medium-banner ad is on screen"));
+    banner->Hide();
+    EXPECT_THAT(console.RunLine("ads click banner").error, HasSubstr("no banner ad is on screen"));
+    EXPECT_EQ(interstitialClicks, 1);
+    EXPECT_EQ(bannerClicks, 1);
+}
+
 TEST_F(ServiceCommandsTest, AnswerTheWaitingConsentFormAndReviewCard) {
     EXPECT_THAT(console.RunLine("consent answer consent").error, HasSubstr("no consent form is waiting"));
     EXPECT_THAT(console.RunLine("review answer not-now").error, HasSubstr("no review card is waiting"));
@@ -113,7 +169,13 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"consent maybe", "expected one of required, not-required"},
                       BadLine{"consent answer maybe", "expected one of consent, do-not-consent, dismiss"},
                       BadLine{"consent required now", "takes 1"},
-                      BadLine{"review answer later", "expected one of submitted, not-now"}));
+                      BadLine{"review answer later", "expected one of submitted, not-now"},
+                      BadLine{"ads reward sometimes", "expected one of before-close, after-close"},
+                      BadLine{"ads click", "takes 2"},
+                      BadLine{"ads close-by-itself maybe", "expected one of on, off"},
+                      BadLine{"consent wait-for-player maybe", "expected one of on, off"},
+                      BadLine{"review wait-for-player", "takes 2"},
+                      BadLine{"review ask now", "expected one of answer, wait-for-player"}));
 
 TEST(ServiceCommandsWithoutServices, SayTheServiceIsNotRunning) {
     test::TestWorld w;

@@ -302,6 +302,45 @@ TEST_P(MusicUnderAnAd, TakesUpWhereItWas) {
 INSTANTIATE_TEST_SUITE_P(HookOrder, MusicUnderAnAd, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "SoundFirst" : "FrameHoldFirst"; });
 
+// The game asks for its next ad in the close handler: that load, and any real-time wait begun
+// there, counts from the close, not from the start of the frame the clock jumped in.
+class CloseWaiter : public MonoBehaviour {
+  public:
+    std::optional<double> routineDoneAt;
+    Routine RealWait(float seconds) {
+        co_await WaitForSecondsRealtime(seconds);
+        routineDoneAt = ServiceTimer::Now();
+    }
+};
+
+TEST_F(SimulatedAdsTest, WaitsBegunWhenAnAdClosesCountFromTheClose) {
+    services.HoldFramesWhileAdsShow(w.world);
+    auto& waiter = GameObject::Create("Waiter").AddComponent<CloseWaiter>();
+    auto ad = Load(AdFormat::Interstitial);
+    ASSERT_TRUE(ad);
+    const double latency = ads.settings()[AdFormat::Interstitial].latencyMs / 1000.0;
+    std::optional<double> closedAt;
+    std::optional<double> reloadedAt;
+    ad->OnAdFullScreenContentClosed.Subscribe([&] {
+        closedAt = ServiceTimer::Now();
+        StartLoad(ads, AdFormat::Interstitial, [&](Loaded) { reloadedAt = ServiceTimer::Now(); });
+        waiter.StartCoroutine(waiter.RealWait(static_cast<float>(latency)));
+    });
+    ShowAd(*ad, AdFormat::Interstitial);
+    w.Frames(1);
+    ASSERT_TRUE(closedAt);
+    w.Frames(2);
+    EXPECT_FALSE(reloadedAt) << "the reload arrived in the frame after the close";
+    EXPECT_FALSE(waiter.routineDoneAt);
+    w.Seconds(latency + 0.1);
+    ASSERT_TRUE(reloadedAt);
+    ASSERT_TRUE(waiter.routineDoneAt);
+    for (double at : {*reloadedAt, *waiter.routineDoneAt}) {
+        EXPECT_GE(at, *closedAt + latency - 1e-9);
+        EXPECT_LT(at, *closedAt + latency + w.world.frameTime() + 1e-9);
+    }
+}
+
 struct RewardCase {
     const char* name;
     AdFormat format;
