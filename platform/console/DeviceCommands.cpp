@@ -1,15 +1,51 @@
 #include "platform/console/DeviceCommands.h"
 
+#include <charconv>
+#include <cstdint>
+
 #include "platform/console/Console.h"
 #include "platform/device/Device.h"
+#include "platform/device/DeviceClock.h"
 
 namespace cd {
 
 namespace {
 
+int64_t WholeSeconds(const CommandArgs& args, size_t index) {
+    const std::string& word = args[index];
+    const char* first = word.data() + (word.size() > 1 && word[0] == '+' ? 1 : 0);
+    int64_t value = 0;
+    const auto [end, error] = std::from_chars(first, word.data() + word.size(), value);
+    if (error != std::errc() || end != word.data() + word.size() || word.empty())
+        args.Fail("expected whole seconds, got " + word);
+    return value;
+}
+
+// `device clock real`, `device clock UTC_SECONDS` (pins it there), `device clock +N|-N` (moves it).
+void SetClock(const CommandArgs& args) {
+    const std::string& value = args[1];
+    if (value == "real") {
+        DeviceClock::Reset();
+        return;
+    }
+    const int64_t seconds = WholeSeconds(args, 1);
+    if (value[0] == '+' || value[0] == '-')
+        DeviceClock::Shift(seconds);
+    else
+        DeviceClock::SetUtcNow(seconds);
+}
+
 void SetDevice(Console&, const CommandArgs& args) {
     args.ExpectCount(2);
-    if (args.Choice(0, {"memory", "model"}) == 0) {
+    const size_t what = args.Choice(0, {"memory", "model", "clock", "utc-offset"});
+    if (what == 2) {
+        SetClock(args);
+    } else if (what == 3) {
+        const int64_t offset = WholeSeconds(args, 1);
+        if (offset < -14 * 3600 || offset > 14 * 3600)
+            args.Fail("expected an offset within 14 hours, got " + args[1]);
+        DeviceClock::SetLocalOffset(static_cast<int>(offset));
+    } else if (what == 0) {
         const int megabytes = args.Int(1, "megabytes");
         if (megabytes <= 0) args.Fail("expected a memory size above 0 MB, got " + args[1]);
         Device::SetSystemMemorySize(megabytes);
@@ -34,7 +70,9 @@ void SetApp(Console&, const CommandArgs& args) {
 }  // namespace
 
 void DeviceCommands::Register(Console& console) {
-    console.RegisterCommand("device", SetDevice, "device memory MB | device model NAME");
+    console.RegisterCommand(
+        "device", SetDevice,
+        "device memory MB | device model NAME | device clock UTC_SECONDS|+S|-S|real | device utc-offset S");
     console.RegisterCommand("net", SetNetwork, "net online|offline");
     console.RegisterCommand("app", SetApp, "app pause|resume");
 }

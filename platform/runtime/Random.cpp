@@ -6,13 +6,15 @@
 #include <numbers>
 #include <random>
 
+#include "platform/runtime/TypeBuilder.h"
+
 namespace cd {
 
 namespace {
 
 // xoshiro128** 1.1 (Blackman and Vigna): small, fast, and passes the usual statistical suites.
 class Xoshiro128 {
-public:
+  public:
     explicit Xoshiro128(uint32_t seed) { Seed(seed); }
 
     void Seed(uint32_t seed) {
@@ -39,7 +41,7 @@ public:
         return result;
     }
 
-private:
+  private:
     static uint32_t Rotl(uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
 
     std::array<uint32_t, 4> state_{};
@@ -63,7 +65,9 @@ constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
 
 }  // namespace
 
-void Random::InitState(uint32_t seed) { Generator().Seed(seed); }
+void Random::InitState(uint32_t seed) {
+    Generator().Seed(seed);
+}
 
 int Random::Range(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive) return minInclusive;
@@ -114,6 +118,11 @@ glm::quat Random::RotationUniform() {
     const float s1 = std::sqrt(1.0f - u1);
     const float s2 = std::sqrt(u1);
     return glm::normalize(glm::quat(s2 * std::cos(b), s1 * std::sin(a), s1 * std::cos(a), s2 * std::sin(b)));
+}
+
+// A scenario seeds the draws to play the same every run: `call Random.InitState 7`.
+CD_REFLECT(Random) {
+    type.StaticOp("InitState", &Random::InitState);
 }
 
 }  // namespace cd
