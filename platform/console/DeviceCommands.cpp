@@ -21,14 +21,22 @@ int64_t WholeSeconds(const CommandArgs& args, size_t index) {
     return value;
 }
 
-// `device clock real`, `device clock UTC_SECONDS` (pins it there), `device clock +N|-N` (moves it).
-void SetClock(const CommandArgs& args) {
-    const std::string& value = args[1];
+// `clock real`, `clock UTC_SECONDS` (pins it there), `clock +S|-S` (moves it), `clock utc-offset S`.
+void SetClock(Console&, const CommandArgs& args) {
+    args.ExpectCount(1, 2);
+    if (args.size() == 2) {
+        if (args[0] != "utc-offset") args.Fail("expected utc-offset, got " + args[0]);
+        const int64_t offset = WholeSeconds(args, 1);
+        if (offset < -14 * 3600 || offset > 14 * 3600) args.Fail("expected an offset within 14 hours, got " + args[1]);
+        DeviceClock::SetLocalOffset(static_cast<int>(offset));
+        return;
+    }
+    const std::string& value = args[0];
     if (value == "real") {
         DeviceClock::Reset();
         return;
     }
-    const int64_t seconds = WholeSeconds(args, 1);
+    const int64_t seconds = WholeSeconds(args, 0);
     if (value[0] == '+' || value[0] == '-')
         DeviceClock::Shift(seconds);
     else
@@ -37,15 +45,7 @@ void SetClock(const CommandArgs& args) {
 
 void SetDevice(Console&, const CommandArgs& args) {
     args.ExpectCount(2);
-    const size_t what = args.Choice(0, {"memory", "model", "clock", "utc-offset"});
-    if (what == 2) {
-        SetClock(args);
-    } else if (what == 3) {
-        const int64_t offset = WholeSeconds(args, 1);
-        if (offset < -14 * 3600 || offset > 14 * 3600)
-            args.Fail("expected an offset within 14 hours, got " + args[1]);
-        DeviceClock::SetLocalOffset(static_cast<int>(offset));
-    } else if (what == 0) {
+    if (args.Choice(0, {"memory", "model"}) == 0) {
         const int megabytes = args.Int(1, "megabytes");
         if (megabytes <= 0) args.Fail("expected a memory size above 0 MB, got " + args[1]);
         Device::SetSystemMemorySize(megabytes);
@@ -70,9 +70,8 @@ void SetApp(Console&, const CommandArgs& args) {
 }  // namespace
 
 void DeviceCommands::Register(Console& console) {
-    console.RegisterCommand(
-        "device", SetDevice,
-        "device memory MB | device model NAME | device clock UTC_SECONDS|+S|-S|real | device utc-offset S");
+    console.RegisterCommand("device", SetDevice, "device memory MB | device model NAME");
+    console.RegisterCommand("clock", SetClock, "clock UTC_SECONDS | clock +S|-S | clock real | clock utc-offset S");
     console.RegisterCommand("net", SetNetwork, "net online|offline");
     console.RegisterCommand("app", SetApp, "app pause|resume");
 }

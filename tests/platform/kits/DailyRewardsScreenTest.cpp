@@ -6,9 +6,25 @@
 #include "platform/kits/rewards/DailyRewardsScreen.h"
 #include "platform/kits/rewards/StoredUtcTime.h"
 #include "platform/runtime/GameObject.h"
+#include "platform/runtime/TypeBuilder.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "support/TestWorld.h"
+
+namespace {
+
+// Stands in for the menu's coin counter, which counts a paid prize up on screen.
+class DailyRewardsTestCounter : public cd::MonoBehaviour {
+  public:
+    std::vector<int> counted;
+    void UpdateScore(int value) { counted.push_back(value); }
+};
+
+}  // namespace
+
+CD_REFLECT(DailyRewardsTestCounter) {
+    type.Op("UpdateScore", &DailyRewardsTestCounter::UpdateScore);
+}
 
 namespace cd {
 namespace {
@@ -210,6 +226,22 @@ TEST_F(DailyRewardsScreenTest, DoubleRewardPaysTheClaimedPrizeOnceMoreOnceAndHid
     screen->CloseOffer();
     screen->DoubleReward();
     EXPECT_EQ(doubled, std::vector<int>{1000}) << "an offer turned down is gone";
+}
+
+TEST_F(DailyRewardsScreenTest, TheBoundCounterIsGivenTheAmountOfEachClaim) {
+    auto& counter = GameObject::Create("Counter").AddComponent<DailyRewardsTestCounter>();
+    ValueBinding<int> toCounter;
+    toCounter.target = Ref<Component>(counter);
+    toCounter.component = "DailyRewardsTestCounter";
+    toCounter.operation = "UpdateScore";
+    toCounter.passesValue = true;
+    screen->onPrizePaid = {toCounter};
+    At(0, 10);
+    Claim();
+    screen->ClaimPrize();
+    At(1, 10);
+    Claim();
+    EXPECT_EQ(counter.counted, (std::vector<int>{500, 1000})) << "a refused claim counts nothing";
 }
 
 TEST_F(DailyRewardsScreenTest, ADayWithoutAPrizeInTheListPaysZeroWithoutFailing) {
