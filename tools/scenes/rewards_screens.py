@@ -3,15 +3,18 @@
 days with its double-reward offer, the timed reward, and the slot wheel with its reward panel,
 plus the objects that connect them to the game (the rewarded-video buttons' panel, the timed
 reward's log line, the doubled daily reward's payout). The rest of the menu scene is left as it
-is: only the roots named in ROOTS are replaced (or added at the end). Run it again after changing
+is: only the roots this writes are replaced (or added at the end). Run it again after changing
 the layout here:
 
     python3 tools/scenes/rewards_screens.py
+
+With --check it writes nothing and fails when the committed scene differs from what it would write.
 """
 
 import json
 import math
 import os
+import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 MENU = os.path.join(ROOT, "scenes", "MenuScene_VN.json")
@@ -136,14 +139,14 @@ def slot_spin():
         "winText": path + "/RewardPannel/WinText",
         "winimage": path + "/RewardPannel/WinImage",
     }}])
-    reward = panel("RewardPannel", (420, 220), (0, 30), DARK, [
+    reward = panel("RewardPannel", (340, 220), (0, 30), DARK, [
         panel("WinImage", (100, 100), (0, 40), BUTTON),
-        label("WinText", "", (400, 70), (0, -60), font=44),
+        label("WinText", "", (330, 70), (0, -60), font=44),
     ], active=False)
-    return panel("SlotSpin", (420, 480), (720, 80), PANEL, [
+    return panel("SlotSpin", (360, 480), (770, 80), PANEL, [
         label("Pointer", "v", (60, 50), (0, 210), font=44),
         wheel,
-        button("Spin", "Spin for a video", (360, 80), (0, -190), [rewarded_video(REWARD_SLOT_SPIN)]),
+        button("Spin", "Spin for a video", (330, 80), (0, -190), [rewarded_video(REWARD_SLOT_SPIN)]),
         reward,
     ])
 
@@ -168,14 +171,19 @@ def roots():
 
 def main():
     with open(MENU) as f:
-        scene = json.load(f)
+        committed = f.read()
+    scene = json.loads(committed)
     made = roots()
     names = {node["name"] for node in made}
     kept = [node for node in scene["objects"] if node["name"] not in names]
     scene["objects"] = kept + made
+    text = json.dumps(scene, indent=1) + "\n"
+    if "--check" in sys.argv[1:]:
+        if text != committed:
+            sys.exit("scenes/MenuScene_VN.json differs from its reward screens: run python3 tools/scenes/rewards_screens.py")
+        return
     with open(MENU, "w") as f:
-        json.dump(scene, f, indent=1)
-        f.write("\n")
+        f.write(text)
 
 
 if __name__ == "__main__":
