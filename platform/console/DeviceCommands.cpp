@@ -27,7 +27,8 @@ void SetClock(Console&, const CommandArgs& args) {
     if (args.size() == 2) {
         if (args[0] != "utc-offset") args.Fail("expected utc-offset, got " + args[0]);
         const int64_t offset = WholeSeconds(args, 1);
-        if (offset < -14 * 3600 || offset > 14 * 3600) args.Fail("expected an offset within 14 hours, got " + args[1]);
+        if (offset < -14 * 3600 || offset > 14 * 3600)
+            args.Fail("expected an offset within 14 hours, got " + args[1]);
         DeviceClock::SetLocalOffset(static_cast<int>(offset));
         return;
     }
@@ -71,7 +72,8 @@ void SetApp(Console&, const CommandArgs& args) {
 
 void DeviceCommands::Register(Console& console) {
     console.RegisterCommand("device", SetDevice, "device memory MB | device model NAME");
-    console.RegisterCommand("clock", SetClock, "clock UTC_SECONDS | clock +S|-S | clock real | clock utc-offset S");
+    console.RegisterCommand("clock", SetClock,
+                            "clock UTC_SECONDS | clock +S|-S | clock real | clock utc-offset S");
     console.RegisterCommand("net", SetNetwork, "net online|offline");
     console.RegisterCommand("app", SetApp, "app pause|resume");
 }

@@ -1,11 +1,10 @@
-#include "platform/device/DeviceClock.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <sstream>
 
 #include "platform/console/Console.h"
+#include "platform/device/DeviceClock.h"
 #include "support/TestWorld.h"
 
 namespace cd {
@@ -39,8 +38,11 @@ TEST(DeviceClock, TheLocalDayFollowsTheZoneOffset) {
         int64_t day;
     };
     const int64_t today = kNoon / 86400;
-    const Case cases[] = {{0, kNoon, today},           {13, kNoon, today + 1},     {-13, kNoon, today - 1},
-                          {0, kNoon - 12 * 3600, today}, {0, kNoon - 12 * 3600 - 1, today - 1},
+    const Case cases[] = {{0, kNoon, today},
+                          {13, kNoon, today + 1},
+                          {-13, kNoon, today - 1},
+                          {0, kNoon - 12 * 3600, today},
+                          {0, kNoon - 12 * 3600 - 1, today - 1},
                           {0, -1, -1}};
     for (const Case& c : cases) {
         DeviceClock::SetLocalOffset(c.offsetHours * 3600);
@@ -60,7 +62,8 @@ TEST(DeviceClock, TheConsoleSetsMovesAndReleasesIt) {
     EXPECT_EQ(DeviceClock::UtcNowSeconds(), kNoon + 60 - 3600);
     ASSERT_TRUE(console.RunLine("clock utc-offset -18000").ok);
     EXPECT_EQ(DeviceClock::LocalOffsetSeconds(), -18000);
-    for (const char* line : {"clock", "clock soon", "clock 12x", "clock +", "clock utc-offset 90000", "clock zone 5"})
+    for (const char* line :
+         {"clock", "clock soon", "clock 12x", "clock +", "clock utc-offset 90000", "clock zone 5"})
         EXPECT_THAT(console.RunLine(line).error, HasSubstr("clock")) << line;
     EXPECT_EQ(DeviceClock::UtcNowSeconds(), kNoon + 60 - 3600) << "a bad line changes nothing";
     ASSERT_TRUE(console.RunLine("clock real").ok);
