@@ -1,11 +1,48 @@
 #include "platform/console/DeviceCommands.h"
 
+#include <charconv>
+#include <cstdint>
+
 #include "platform/console/Console.h"
 #include "platform/device/Device.h"
+#include "platform/device/DeviceClock.h"
 
 namespace cd {
 
 namespace {
+
+int64_t WholeSeconds(const CommandArgs& args, size_t index) {
+    const std::string& word = args[index];
+    const char* first = word.data() + (word.size() > 1 && word[0] == '+' ? 1 : 0);
+    int64_t value = 0;
+    const auto [end, error] = std::from_chars(first, word.data() + word.size(), value);
+    if (error != std::errc() || end != word.data() + word.size() || word.empty())
+        args.Fail("expected whole seconds, got " + word);
+    return value;
+}
+
+// `clock real`, `clock UTC_SECONDS` (pins it there), `clock +S|-S` (moves it), `clock utc-offset S`.
+void SetClock(Console&, const CommandArgs& args) {
+    args.ExpectCount(1, 2);
+    if (args.size() == 2) {
+        if (args[0] != "utc-offset") args.Fail("expected utc-offset, got " + args[0]);
+        const int64_t offset = WholeSeconds(args, 1);
+        if (offset < -14 * 3600 || offset > 14 * 3600)
+            args.Fail("expected an offset within 14 hours, got " + args[1]);
+        DeviceClock::SetLocalOffset(static_cast<int>(offset));
+        return;
+    }
+    const std::string& value = args[0];
+    if (value == "real") {
+        DeviceClock::Reset();
+        return;
+    }
+    const int64_t seconds = WholeSeconds(args, 0);
+    if (value[0] == '+' || value[0] == '-')
+        DeviceClock::Shift(seconds);
+    else
+        DeviceClock::SetUtcNow(seconds);
+}
 
 void SetDevice(Console&, const CommandArgs& args) {
     args.ExpectCount(2);
@@ -35,6 +72,8 @@ void SetApp(Console&, const CommandArgs& args) {
 
 void DeviceCommands::Register(Console& console) {
     console.RegisterCommand("device", SetDevice, "device memory MB | device model NAME");
+    console.RegisterCommand("clock", SetClock,
+                            "clock UTC_SECONDS | clock +S|-S | clock real | clock utc-offset S");
     console.RegisterCommand("net", SetNetwork, "net online|offline");
     console.RegisterCommand("app", SetApp, "app pause|resume");
 }

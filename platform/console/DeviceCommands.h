@@ -4,7 +4,7 @@ namespace cd {
 
 class Console;
 
-// device memory|model, net online|offline, app pause|resume: what the device layer reports.
+// device memory|model, clock, net online|offline, app pause|resume: what the device layer reports.
 class DeviceCommands {
   public:
     static void Register(Console& console);

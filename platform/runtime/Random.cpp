@@ -6,6 +6,8 @@
 #include <numbers>
 #include <random>
 
+#include "platform/runtime/TypeBuilder.h"
+
 namespace cd {
 
 namespace {
@@ -114,6 +116,11 @@ glm::quat Random::RotationUniform() {
     const float s1 = std::sqrt(1.0f - u1);
     const float s2 = std::sqrt(u1);
     return glm::normalize(glm::quat(s2 * std::cos(b), s1 * std::sin(a), s1 * std::cos(a), s2 * std::sin(b)));
+}
+
+// A scenario seeds the draws to play the same every run: `call Random.InitState 7`.
+CD_REFLECT(Random) {
+    type.StaticOp("InitState", &Random::InitState);
 }
 
 }  // namespace cd
