@@ -1,8 +1,7 @@
 #include "platform/anim/AnimatorControllerCodec.h"
 
-#include <initializer_list>
-
 #include "platform/anim/AnimationClipCodec.h"
+#include "platform/anim/JsonFields.h"
 #include "platform/runtime/EnumNames.h"
 
 namespace cd {
@@ -26,43 +25,10 @@ namespace {
     return true;
 }();
 
-void Expect(const nlohmann::json& j, const char* what) {
-    if (!j.is_object()) throw FieldError(std::string("expected ") + what + ", got " + codec::Describe(j));
-}
-
-void OnlyKeys(const nlohmann::json& j, std::initializer_list<const char*> keys, const char* what) {
-    for (const auto& [key, value] : j.items()) {
-        bool known = false;
-        for (const char* k : keys) known = known || key == k;
-        if (!known) throw FieldError(std::string("unknown key '") + key + "' in " + what);
-    }
-}
-
-// Reads j[key] into out when present, naming the key in errors.
-template <class T>
-void Optional(const nlohmann::json& j, const char* key, T& out, RefResolver& resolver) {
-    auto found = j.find(key);
-    if (found == j.end()) return;
-    try {
-        Codec<T>::Read(*found, out, resolver);
-    } catch (const FieldError& error) {
-        throw FieldError(std::string(key) + ": " + error.what());
-    }
-}
-
-template <class T, class F>
-void List(const nlohmann::json& j, const char* key, std::vector<T>& out, F readOne) {
-    auto found = j.find(key);
-    if (found == j.end()) return;
-    if (!found->is_array()) throw FieldError(std::string(key) + ": expected a list, got " + codec::Describe(*found));
-    for (size_t i = 0; i < found->size(); ++i) {
-        try {
-            out.push_back(readOne((*found)[i]));
-        } catch (const FieldError& error) {
-            throw FieldError(std::string(key) + "[" + std::to_string(i) + "]: " + error.what());
-        }
-    }
-}
+using jsonfields::Expect;
+using jsonfields::List;
+using jsonfields::OnlyKeys;
+using jsonfields::Optional;
 
 AnimatorControllerParameter ReadParameter(const nlohmann::json& j, RefResolver& r) {
     Expect(j, "a parameter object");
