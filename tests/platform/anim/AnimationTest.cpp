@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "platform/anim/Animation.h"
+#include "platform/anim/AnimationClipLibrary.h"
+#include "platform/runtime/SceneFile.h"
 #include "platform/runtime/MissingReferenceError.h"
 #include "support/TestWorld.h"
 #include "tests/platform/anim/AnimTestSupport.h"
@@ -102,6 +106,26 @@ TEST(AnimationTest, TheDefaultClipPlaysAutomaticallyOnlyWhenAsked) {
         EXPECT_EQ(animation.IsPlaying("Door"), automatic);
         EXPECT_FLOAT_EQ(test::BodyX(walker), automatic ? 4.0f : 0.0f);
     }
+}
+
+TEST(AnimationTest, ClipsAndWrapModeComeFromASceneFile) {
+    test::TestWorld w;
+    AnimationClipLibrary::Add(test::SlideClip("door/Open", "Body", 0, 2, 0.5f, false));
+    AnimationClipLibrary::Add(test::HoldClip("door/Shut", "Body", 0, 0.5f, false));
+    const auto file = std::filesystem::temp_directory_path() / "citydrive_anim_door.json";
+    std::ofstream(file) << R"({ "objects": [ { "name": "Door", "children": [ { "name": "Body" } ],
+        "components": [ { "type": "Animation", "fields": {
+            "clip": "door/Open", "clips": ["door/Shut"], "wrapMode": "ClampForever" } } ] } ] })";
+    SceneFile::Build(file);
+    GameObject& door = *GameObject::Find("Door");
+    Animation& animation = *door.GetComponent<Animation>();
+    w.Seconds(1.0);
+    EXPECT_FLOAT_EQ(test::BodyX(door), 2.0f);
+    EXPECT_TRUE(animation.IsPlaying("door/Open")) << "clamped forever";
+    EXPECT_TRUE(animation.Play("door/Shut"));
+    w.Frames(1);
+    EXPECT_FLOAT_EQ(test::BodyX(door), 0.0f);
+    AnimationClipLibrary::Clear();
 }
 
 }  // namespace

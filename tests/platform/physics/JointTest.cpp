@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 
 #include "platform/physics/CharacterJoint.h"
 #include "platform/physics/HingeJoint.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/runtime/SceneFile.h"
+#include "platform/runtime/SceneFileError.h"
 #include "support/TestWorld.h"
 #include "tests/platform/physics/PhysicsTestSupport.h"
 
@@ -123,6 +127,41 @@ TEST(JointTest, AJointWithoutABodyIsReportedAndAGoneBodyUntiesIt) {
     Object::Destroy(hinge);
     w.Seconds(1.0);
     EXPECT_LT(bottom.transform().position().y, 0.0f) << "falls once the joint is gone";
+}
+
+constexpr const char* kGate = R"({
+  "objects": [
+    { "name": "Post", "position": [0, 1, 0],
+      "components": [ { "type": "BoxCollider" }, { "type": "Rigidbody", "fields": { "isKinematic": true } } ] },
+    { "name": "Gate", "position": [1, 1, 0],
+      "components": [ { "type": "BoxCollider" }, { "type": "Rigidbody", "fields": { "useGravity": false } },
+                      { "type": "HingeJoint", "fields": { "connectedBody": "/Post", "anchor": [-0.5, 0, 0],
+                                                          "axis": [0, 1, 0], "useLimits": true,
+                                                          "limits": { "min": 0, "max": 45 } } } ] }
+  ]
+})";
+
+TEST(JointTest, AJointComesFromASceneFile) {
+    test::TestWorld w;
+    const auto file = std::filesystem::temp_directory_path() / "citydrive_joint_gate.json";
+    std::ofstream(file) << kGate;
+    SceneFile::Build(file);
+    HingeJoint& hinge = *GameObject::Find("Gate")->GetComponent<HingeJoint>();
+    EXPECT_EQ(hinge.connectedBody.get(), GameObject::Find("Post")->GetComponent<Rigidbody>().get());
+    EXPECT_EQ(hinge.limits.max, 45.0f);
+    w.Frames(2);
+    GameObject::Find("Gate")->GetComponent<Rigidbody>()->SetVelocity({0, 0, -5});
+    float widest = 0.0f;
+    for (int i = 0; i < 60; ++i) {
+        w.Frames(1);
+        widest = std::max(widest, hinge.angle());
+    }
+    EXPECT_NEAR(widest, 45.0f, 6.0f) << "swings open to its limit";
+
+    std::string wrong = kGate;
+    wrong.replace(wrong.find("\"max\": 45"), 9, "\"most\": 4");
+    std::ofstream(file) << wrong;
+    EXPECT_THROW(SceneFile::Build(file), SceneFileError);
 }
 
 }  // namespace
