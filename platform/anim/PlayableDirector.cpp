@@ -75,7 +75,8 @@ void PlayableDirector::Play() {
     if (state_ == PlayState::Playing && built_ == playableAsset) return;
     if (built_ != playableAsset) {
         TearDown();
-        time_ = initialTime;
+        if (!timeSetByHand_) time_ = initialTime;
+        timeSetByHand_ = false;
         atStart_ = true;
         Build();
     }
@@ -98,12 +99,15 @@ void PlayableDirector::Stop() {
     TearDown();
     state_ = PlayState::Paused;
     time_ = initialTime;
+    timeSetByHand_ = false;
     if (wasBuilt) stopped.Invoke(*this);
 }
 
 void PlayableDirector::SetTime(double time) {
     time_ = std::max(0.0, time);
     atStart_ = false;
+    // Set before playing, it is where playing starts.
+    timeSetByHand_ = !built_;
 }
 
 void PlayableDirector::Evaluate() {

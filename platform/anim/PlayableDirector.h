@@ -24,7 +24,8 @@ class GameObject;
 // and its track left out.
 //
 // A signal is called in the frame the playhead passes its time (also one at the very start, on
-// Play from the beginning); moving the time by hand calls none. Stop reverts the activation
+// Play from a stop, at the time it starts from); moving the time by hand calls none. Playing
+// from a stop starts at `initialTime`, or at the time set by hand since. Stop reverts the activation
 // tracks as they ask, moves the time back to `initialTime` and raises `stopped`; animated nodes
 // keep their last pose.
 class PlayableDirector : public Behaviour, public AnimationPlayer {
@@ -87,6 +88,7 @@ private:
     double time_ = 0.0;
     PlayState state_ = PlayState::Paused;
     bool atStart_ = false;  // the next step also calls signals at the present time
+    bool timeSetByHand_ = false;  // set while stopped: the next Play starts there
 };
 
 }  // namespace cd

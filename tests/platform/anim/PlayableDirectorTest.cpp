@@ -162,6 +162,14 @@ TEST(PlayableDirectorTest, PauseHoldsTheTimeAndMovingItByHandCallsNothing) {
     s.player->Resume();
     s.w.Frames(1);
     EXPECT_EQ(CutSceneListener::Calls(), (std::vector<std::string>{"start", "finish"})) << "the middle was skipped";
+
+    // Set while stopped, the time is where the next play starts, its signals included.
+    s.player->Stop();
+    s.player->SetTime(1.0);
+    s.player->Play();
+    s.w.Frames(1);
+    EXPECT_DOUBLE_EQ(s.player->time(), 1.25);
+    EXPECT_EQ(CutSceneListener::Calls().back(), "middle");
 }
 
 TEST(PlayableDirectorTest, SignalsThatMissTheirTargetAreReportedAndTheRestGoOn) {
