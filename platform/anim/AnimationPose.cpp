@@ -13,8 +13,9 @@ int AnimationPose::Bind(std::string_view nodePath, Property property) {
     for (size_t i = 0; i < targets_.size(); ++i)
         if (targets_[i].node.get() == node && targets_[i].property == property) return static_cast<int>(i);
     Target target{Ref<Transform>(*node), property, glm::vec3(0.0f), node->localRotation(), glm::vec3(0.0f),
-                  glm::vec4(0.0f), 0.0f};
+                  glm::vec4(0.0f), 0.0f, glm::vec3(0.0f), node->localRotation()};
     target.restVector = property == Property::Scale ? node->localScale() : node->localPosition();
+    target.frozenVector = target.restVector;
     targets_.push_back(target);
     return static_cast<int>(targets_.size() - 1);
 }
@@ -39,6 +40,26 @@ void AnimationPose::AddRotation(int target, const glm::quat& value, float weight
     const float side = glm::dot(value, t.restRotation) < 0.0f ? -weight : weight;
     t.sumRotation += glm::vec4(value.x, value.y, value.z, value.w) * side;
     t.weight += weight;
+}
+
+void AnimationPose::Freeze() {
+    for (Target& target : targets_) {
+        Transform* node = target.node.get();
+        if (!node) continue;
+        target.frozenRotation = node->localRotation();
+        target.frozenVector = target.property == Property::Scale ? node->localScale() : node->localPosition();
+    }
+}
+
+void AnimationPose::AddFrozen(float weight) {
+    if (!(weight > 0.0f)) return;
+    for (size_t i = 0; i < targets_.size(); ++i) {
+        const Target& t = targets_[i];
+        if (t.property == Property::Rotation)
+            AddRotation(static_cast<int>(i), t.frozenRotation, weight);
+        else
+            AddVector(static_cast<int>(i), t.frozenVector, weight);
+    }
 }
 
 void AnimationPose::Apply() {

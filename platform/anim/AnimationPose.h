@@ -32,6 +32,10 @@ public:
     void AddRotation(int target, const glm::quat& value, float weight);
     // Writes the blended values (only those that changed) to the nodes still alive.
     void Apply();
+    // Keeps the values the nodes hold now, for AddFrozen: a crossfade interrupted mid-way fades
+    // out from the pose it had reached rather than from either of its states.
+    void Freeze();
+    void AddFrozen(float weight);
     // The weight the samples of this frame gave a target so far.
     float weight(int target) const { return targets_[static_cast<size_t>(target)].weight; }
 
@@ -44,6 +48,8 @@ private:
         glm::vec3 sumVector;
         glm::vec4 sumRotation;  // x, y, z, w, summed on the rest rotation's side of the sphere
         float weight;
+        glm::vec3 frozenVector;
+        glm::quat frozenRotation;
     };
 
     static void Write(Target& target);

@@ -209,11 +209,13 @@ void Animator::Play(std::string_view stateName, int, float normalizedTime) {
         if (IsInTransition() && next_.state == state) FinishCrossFade();
         next_ = {};
         fadeTime_ = fadeDuration_ = 0.0f;
+        fromFrozen_ = false;
         return;
     }
     current_ = {state, normalizedTime == kNoTime ? 0.0f : normalizedTime, normalizedTime == kNoTime ? 0.0f : normalizedTime};
     next_ = {};
     fadeTime_ = fadeDuration_ = 0.0f;
+    fromFrozen_ = false;
 }
 
 void Animator::CrossFade(std::string_view stateName, float normalizedTransitionDuration, int layer,
@@ -234,12 +236,18 @@ void Animator::CrossFadeInFixedTime(std::string_view stateName, float fixedTrans
 }
 
 void Animator::BeginCrossFade(int state, float seconds, float offset) {
-    if (IsInTransition()) current_ = next_;  // an interruption fades out what was coming in
     if (!(seconds > 0.0f)) {
         current_ = {state, offset, offset};
         next_ = {};
         fadeTime_ = fadeDuration_ = 0.0f;
+        fromFrozen_ = false;
         return;
+    }
+    if (IsInTransition()) {
+        // Interrupted: the pose written last frame is what fades out.
+        pose_.Freeze();
+        fromFrozen_ = true;
+        current_ = next_;
     }
     next_ = {state, offset, offset};
     fadeTime_ = 0.0f;
@@ -250,6 +258,7 @@ void Animator::FinishCrossFade() {
     current_ = next_;
     next_ = {};
     fadeTime_ = fadeDuration_ = 0.0f;
+    fromFrozen_ = false;
 }
 
 // --- state information ---
@@ -401,7 +410,10 @@ void Animator::Advance(float deltaTime, float unscaledDeltaTime) {
 
     pose_.Begin();
     const float entering = transitionProgress();
-    SampleState(current_, 1.0f - entering);
+    if (fromFrozen_)
+        pose_.AddFrozen(1.0f - entering);
+    else
+        SampleState(current_, 1.0f - entering);
     if (IsInTransition()) SampleState(next_, entering);
     pose_.Apply();
     if (ikPass) CallIK();

@@ -24,8 +24,9 @@ namespace cd {
 // The nodes are found by the clips' child-name paths when the animator first runs (or on
 // Rebind): what they hold then is their rest pose, which fills in wherever the playing clips do
 // not move a node. While a crossfade runs, the state it leaves is the current one and the state it
-// enters the next; a transition from any state may interrupt it (the entering state then becomes
-// the one faded out). A crossfade to the state already playing does nothing.
+// enters the next; a transition from any state (or a crossfade from code) may interrupt it: the
+// pose reached so far then fades out, and the state that was entering becomes the current one.
+// A crossfade to the state already playing does nothing.
 class Animator : public Behaviour, public AnimationPlayer {
 public:
     static constexpr float kNoTime = -std::numeric_limits<float>::infinity();
@@ -143,6 +144,7 @@ private:
     Playing next_;
     float fadeTime_ = 0.0f;
     float fadeDuration_ = 0.0f;
+    bool fromFrozen_ = false;  // the running crossfade leaves an interrupted one's pose
 };
 
 }  // namespace cd

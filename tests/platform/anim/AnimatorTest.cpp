@@ -179,6 +179,30 @@ TEST(AnimatorTest, ACrossfadeBlendsTheLeavingAndEnteringStates) {
     EXPECT_TRUE(animator.GetNextAnimatorStateInfo().name.empty());
 }
 
+TEST(AnimatorTest, AnInterruptedCrossfadeFadesOutFromThePoseItHadReached) {
+    test::TestWorld w;
+    GameObject& walker = test::MakeWalker();
+    auto controller = Locomotion();
+    controller->transitions[2].duration = 0.5f;  // Idle to Run
+    controller->transitions[0].duration = 0.5f;  // any state to Jump
+    controller->states[2].motion->length = 5.0f;  // a long jump, so it does not end here
+    controller->states[2].motion->channels[0].times[1] = 5.0f;
+    Animator& animator = MakeAnimator(walker, controller);
+    w.Frames(1);
+    animator.SetFloat("speed", 2.0f);
+    w.Frames(16);
+    ASSERT_NEAR(test::BodyX(walker), 5.0f, 1e-3f);
+    animator.SetTrigger("jump");
+    w.Frames(1);
+    EXPECT_NEAR(test::BodyX(walker), 5.0f, 1e-3f) << "no jump to either state's pose";
+    EXPECT_TRUE(animator.GetNextAnimatorStateInfo().IsName("Jump"));
+    w.Frames(15);
+    EXPECT_NEAR(test::BodyX(walker), 12.5f, 1e-3f) << "half-way from the reached pose to the jump";
+    w.Frames(16);
+    EXPECT_FLOAT_EQ(test::BodyX(walker), 20.0f);
+    EXPECT_TRUE(animator.GetCurrentAnimatorStateInfo().IsName("Jump"));
+}
+
 TEST(AnimatorTest, NodesTheEnteringClipLeavesAloneFadeBackToTheirRestPose) {
     test::TestWorld w;
     GameObject& walker = test::MakeWalker();
