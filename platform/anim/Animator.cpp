@@ -53,6 +53,7 @@ CD_REFLECT(Animator) {
         .Field("speed", &Animator::speed)
         .Field("updateMode", &Animator::updateMode)
         .Field("ikPass", &Animator::ikPass)
+        .Field("keepAnimatorStateOnDisable", &Animator::keepAnimatorStateOnDisable)
         .Op("SetTrigger", static_cast<void (Animator::*)(std::string_view)>(&Animator::SetTrigger))
         .Op("ResetTrigger", static_cast<void (Animator::*)(std::string_view)>(&Animator::ResetTrigger))
         .Op("SetBool", static_cast<void (Animator::*)(std::string_view, bool)>(&Animator::SetBool))
@@ -74,6 +75,7 @@ void Animator::OnEnable() { World::Current().Service<AnimationSystem>().Add(*thi
 
 void Animator::OnDisable() {
     if (auto* system = World::Current().FindService<AnimationSystem>()) system->Remove(*this);
+    if (!keepAnimatorStateOnDisable && bound_ && !bindFailed_) ResetState();
 }
 
 // --- binding ---
@@ -107,9 +109,7 @@ void Animator::Bind() {
         bindFailed_ = true;
         return;
     }
-    for (const auto& p : c.parameters)
-        parameters_.push_back({StringToHash(p.name), p.type, p.type == Type::Int ? static_cast<float>(p.defaultInt) : p.defaultFloat,
-                               p.defaultBool && p.type == Type::Bool});
+    for (const auto& p : c.parameters) parameters_.push_back({StringToHash(p.name), p.type, 0.0f, false});
     int unbound = 0;
     for (const AnimatorState& s : c.states) {
         State state{StringToHash(s.name), s.speed, false, -1, {}, {}, {}};
@@ -141,7 +141,20 @@ void Animator::Bind() {
             transition.conditions.push_back({condition.mode, c.FindParameter(condition.parameter), condition.threshold});
         transitions_.push_back(std::move(transition));
     }
-    current_.state = c.defaultState.empty() ? 0 : c.FindState(c.defaultState);
+    ResetState();
+}
+
+void Animator::ResetState() {
+    const AnimatorController& c = *bound_;
+    for (size_t i = 0; i < parameters_.size(); ++i) {
+        const AnimatorControllerParameter& p = c.parameters[i];
+        parameters_[i].number = p.type == Type::Int ? static_cast<float>(p.defaultInt) : p.defaultFloat;
+        parameters_[i].flag = p.defaultBool && p.type == Type::Bool;
+    }
+    current_ = {c.defaultState.empty() ? 0 : c.FindState(c.defaultState), 0.0f, 0.0f};
+    next_ = {};
+    fadeTime_ = fadeDuration_ = 0.0f;
+    fromFrozen_ = false;
 }
 
 // --- parameters ---

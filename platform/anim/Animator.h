@@ -35,6 +35,9 @@ public:
     float speed = 1.0f;
     AnimatorUpdateMode updateMode = AnimatorUpdateMode::Normal;
     bool ikPass = false;
+    // Switched off and on, an animator starts again from its default state and parameter values,
+    // unless this is set.
+    bool keepAnimatorStateOnDisable = false;
 
     Animator();
     ~Animator() override;
@@ -120,6 +123,7 @@ private:
 
     bool EnsureBound();
     void Bind();
+    void ResetState();
     Parameter* FindParameter(int hash, AnimatorControllerParameterType type, const char* operation);
     int FindStateOrWarn(std::string_view name, const char* operation) const;
     void Weigh(State& state);

@@ -406,6 +406,27 @@ TEST(AnimatorTest, ADestroyedNodeOrMissingPathNeverStopsTheOthers) {
     EXPECT_FLOAT_EQ(test::BodyX(walker), 0.0f);
 }
 
+TEST(AnimatorTest, SwitchedOffAndOnItStartsAgainUnlessItKeepsItsState) {
+    for (bool keep : {false, true}) {
+        SCOPED_TRACE(keep);
+        test::TestWorld w;
+        GameObject& walker = test::MakeWalker();
+        Animator& animator = MakeAnimator(walker, Locomotion());
+        animator.keepAnimatorStateOnDisable = keep;
+        animator.SetFloat("speed", 2.0f);
+        w.Frames(3);
+        animator.SetEnabled(false);
+        walker.transform().Find("Body")->SetLocalPosition({99, 0, 0});
+        w.Frames(3);
+        EXPECT_FLOAT_EQ(test::BodyX(walker), 99.0f) << "switched off, it writes nothing";
+        animator.SetEnabled(true);
+        EXPECT_EQ(animator.GetFloat("speed"), keep ? 2.0f : 0.0f);
+        EXPECT_TRUE(animator.GetCurrentAnimatorStateInfo().IsName(keep ? "Run" : "Idle"));
+        w.Frames(1);
+        EXPECT_FLOAT_EQ(test::BodyX(walker), keep ? 10.0f : 0.0f);
+    }
+}
+
 TEST(AnimatorTest, TheGameClockDrivesItAndUnscaledModeIgnoresTheTimeScale) {
     for (auto mode : {AnimatorUpdateMode::Normal, AnimatorUpdateMode::UnscaledTime}) {
         test::TestWorld w;
