@@ -159,19 +159,47 @@ void Animator::ResetState() {
 
 // --- parameters ---
 
-Animator::Parameter* Animator::FindParameter(int hash, Type type, const char* operation) {
+Animator::Parameter* Animator::FindParameter(int hash, Type type, const char* operation, std::string_view name) {
     if (!EnsureBound()) return nullptr;
+    const auto which = [&] { return name.empty() ? "#" + std::to_string(hash) : "'" + std::string(name) + "'"; };
     for (Parameter& p : parameters_) {
         if (p.hash != hash) continue;
         const bool fits = p.type == type || (type == Type::Bool && p.type == Type::Trigger);
         if (fits) return &p;
-        Log::Warning(std::string("Animator.") + operation + " on '" + gameObject().Path() +
-                     "': the parameter has another type");
+        Log::Warning(std::string("Animator.") + operation + " on '" + gameObject().Path() + "': parameter " + which() +
+                     " has another type");
         return nullptr;
     }
-    Log::Warning(std::string("Animator.") + operation + " on '" + gameObject().Path() +
-                 "': no such parameter");
+    Log::Warning(std::string("Animator.") + operation + " on '" + gameObject().Path() + "': no parameter " + which());
     return nullptr;
+}
+
+void Animator::SetFloat(std::string_view name, float value) {
+    if (Parameter* p = FindParameter(StringToHash(name), Type::Float, "SetFloat", name)) p->number = value;
+}
+void Animator::SetInteger(std::string_view name, int value) {
+    if (Parameter* p = FindParameter(StringToHash(name), Type::Int, "SetInteger", name)) p->number = static_cast<float>(value);
+}
+void Animator::SetBool(std::string_view name, bool value) {
+    if (Parameter* p = FindParameter(StringToHash(name), Type::Bool, "SetBool", name)) p->flag = value;
+}
+void Animator::SetTrigger(std::string_view name) {
+    if (Parameter* p = FindParameter(StringToHash(name), Type::Trigger, "SetTrigger", name)) p->flag = true;
+}
+void Animator::ResetTrigger(std::string_view name) {
+    if (Parameter* p = FindParameter(StringToHash(name), Type::Trigger, "ResetTrigger", name)) p->flag = false;
+}
+float Animator::GetFloat(std::string_view name) {
+    const Parameter* p = FindParameter(StringToHash(name), Type::Float, "GetFloat", name);
+    return p ? p->number : 0.0f;
+}
+int Animator::GetInteger(std::string_view name) {
+    const Parameter* p = FindParameter(StringToHash(name), Type::Int, "GetInteger", name);
+    return p ? static_cast<int>(p->number) : 0;
+}
+bool Animator::GetBool(std::string_view name) {
+    const Parameter* p = FindParameter(StringToHash(name), Type::Bool, "GetBool", name);
+    return p && p->flag;
 }
 
 void Animator::SetFloat(int id, float value) {

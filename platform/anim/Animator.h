@@ -44,14 +44,14 @@ public:
 
     static int StringToHash(std::string_view name);
 
-    void SetFloat(std::string_view name, float value) { SetFloat(StringToHash(name), value); }
-    void SetInteger(std::string_view name, int value) { SetInteger(StringToHash(name), value); }
-    void SetBool(std::string_view name, bool value) { SetBool(StringToHash(name), value); }
-    void SetTrigger(std::string_view name) { SetTrigger(StringToHash(name)); }
-    void ResetTrigger(std::string_view name) { ResetTrigger(StringToHash(name)); }
-    float GetFloat(std::string_view name) { return GetFloat(StringToHash(name)); }
-    int GetInteger(std::string_view name) { return GetInteger(StringToHash(name)); }
-    bool GetBool(std::string_view name) { return GetBool(StringToHash(name)); }
+    void SetFloat(std::string_view name, float value);
+    void SetInteger(std::string_view name, int value);
+    void SetBool(std::string_view name, bool value);
+    void SetTrigger(std::string_view name);
+    void ResetTrigger(std::string_view name);
+    float GetFloat(std::string_view name);
+    int GetInteger(std::string_view name);
+    bool GetBool(std::string_view name);
     void SetFloat(int id, float value);
     void SetInteger(int id, int value);
     void SetBool(int id, bool value);
@@ -124,7 +124,9 @@ private:
     bool EnsureBound();
     void Bind();
     void ResetState();
-    Parameter* FindParameter(int hash, AnimatorControllerParameterType type, const char* operation);
+    // Null, with a warning naming the parameter (or its hash), when there is none of that type.
+    Parameter* FindParameter(int hash, AnimatorControllerParameterType type, const char* operation,
+                             std::string_view name = {});
     int FindStateOrWarn(std::string_view name, const char* operation) const;
     void Weigh(State& state);
     float LengthOf(State& state);

@@ -334,9 +334,9 @@ TEST(AnimatorTest, UnknownParametersAndWrongTypesAreReportedNotApplied) {
     GameObject& walker = test::MakeWalker();
     Animator& animator = MakeAnimator(walker, Locomotion());
     animator.SetFloat("sped", 1.0f);
-    EXPECT_TRUE(w.log->Contains("no such parameter"));
+    EXPECT_TRUE(w.log->Contains("Animator.SetFloat on '/Walker': no parameter 'sped'"));
     animator.SetInteger("speed", 3);
-    EXPECT_TRUE(w.log->Contains("another type"));
+    EXPECT_TRUE(w.log->Contains("parameter 'speed' has another type"));
     EXPECT_EQ(animator.GetFloat("speed"), 0.0f);
     EXPECT_EQ(animator.GetFloat(Animator::StringToHash("speed")), 0.0f);
     animator.SetFloat(Animator::StringToHash("speed"), 4.0f);
