@@ -9,6 +9,7 @@
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/ColliderRayCallback.h"
+#include "platform/physics/Joint.h"
 #include "platform/physics/PairFilter.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/runtime/GameObject.h"
@@ -57,6 +58,7 @@ PhysicsWorld::PhysicsWorld(World& world) : world_(world) {
 
 PhysicsWorld::~PhysicsWorld() {
     world_.RemoveHook(hook_);
+    while (!joints_.empty()) RemoveJoint(*joints_.back());
     // Objects leave before the world's services end; anything still here lets go of this world.
     while (!bodies_.empty()) {
         Rigidbody& body = *bodies_.back();
@@ -100,6 +102,7 @@ void PhysicsWorld::SyncBeforeStep(float dt) {
         if (rebuild) MarkDirty(*body);
     }
     Flush();
+    if (jointsWaiting_) ConnectJoints();
     for (Rigidbody* body : bodies_) SyncBody(*body, dt);
 }
 
@@ -172,14 +175,27 @@ void PhysicsWorld::Teleport(Rigidbody& body, const btTransform& objectFrame) {
 }
 
 void PhysicsWorld::SyncAfterStep() {
+    int deepest = 0;
     for (Rigidbody* body : bodies_) {
-        const bool moved = body->moved_;
-        body->moved_ = false;
-        // A body that fell asleep in this step still moved in it.
-        if (body->appliedKinematic_ ? !moved : !body->stepAwake_) continue;
-        WritePose(*body);
-        if (!body->appliedKinematic_ && !body->riders_.empty()) PlaceRiders(*body);
+        if (body->depth_ > 0)
+            deepest = std::max(deepest, body->depth_);
+        else
+            SyncAfterStep(*body);
     }
+    // A body below another (a rag doll's forearm under its upper arm) is written after it, or the
+    // parent's move would carry it off the pose Bullet gave it.
+    for (int depth = 1; depth <= deepest; ++depth)
+        for (Rigidbody* body : bodies_)
+            if (body->depth_ == depth) SyncAfterStep(*body);
+}
+
+void PhysicsWorld::SyncAfterStep(Rigidbody& body) {
+    const bool moved = body.moved_;
+    body.moved_ = false;
+    // A body that fell asleep in this step still moved in it.
+    if (body.appliedKinematic_ ? !moved : !body.stepAwake_) return;
+    WritePose(body);
+    if (!body.appliedKinematic_ && !body.riders_.empty()) PlaceRiders(body);
 }
 
 void PhysicsWorld::WritePose(Rigidbody& body) {
@@ -637,6 +653,7 @@ void PhysicsWorld::MarkDirty(Rigidbody& body) {
 
 void PhysicsWorld::PullOut(Rigidbody& body) {
     if (!body.inBullet_) return;
+    DisconnectJoints(body);
     dynamics_->removeRigidBody(body.body_.get());
     for (Collider* rider : body.riders_)
         if (rider->object_ && rider->object_->getBroadphaseHandle()) dynamics_->removeCollisionObject(rider->object_.get());
@@ -645,6 +662,7 @@ void PhysicsWorld::PullOut(Rigidbody& body) {
 
 void PhysicsWorld::RebuildBody(Rigidbody& body) {
     btRigidBody& b = *body.body_;
+    body.depth_ = DepthOf(body);
     body.appliedKinematic_ = body.isKinematic;
     BuildBodyShape(body);
     if (body.appliedKinematic_) {
@@ -751,6 +769,77 @@ void PhysicsWorld::AddRider(Rigidbody& body, Collider& rider) {
     object->setWorldTransform(objectFrame * Frame(rider.offsetPosition_, rider.offsetRotation_));
     dynamics_->addCollisionObject(object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
     rider.object_ = std::move(object);
+}
+
+// --- joints ---
+
+int PhysicsWorld::DepthOf(const Rigidbody& body) {
+    int depth = 0;
+    for (const Transform* t = body.transform().parent(); t; t = t->parent())
+        for (const auto& component : t->gameObject().components())
+            if (auto* above = dynamic_cast<Rigidbody*>(component.get()); above && !above->IsDestroyed()) {
+                ++depth;
+                break;
+            }
+    return depth;
+}
+
+void PhysicsWorld::AddJoint(Joint& joint) {
+    if (joint.world_) return;
+    joint.world_ = this;
+    joints_.push_back(&joint);
+    jointsWaiting_ = true;
+}
+
+void PhysicsWorld::RemoveJoint(Joint& joint) {
+    if (joint.world_ != this) return;
+    Disconnect(joint);
+    joints_.erase(std::remove(joints_.begin(), joints_.end(), &joint), joints_.end());
+    joint.world_ = nullptr;
+}
+
+void PhysicsWorld::ConnectJoints() {
+    jointsWaiting_ = false;
+    for (Joint* joint : joints_) {
+        if (joint->constraint_) continue;
+        Connect(*joint);
+        if (!joint->constraint_) jointsWaiting_ = true;
+    }
+}
+
+void PhysicsWorld::Connect(Joint& joint) {
+    Rigidbody* own = joint.GetComponent<Rigidbody>().get();
+    // A connected body that was destroyed leaves the joint tied to the world, as the engine does.
+    Rigidbody* other = joint.connectedBody.get();
+    const auto ready = [this](const Rigidbody* body) { return body->world_ == this && body->inBullet_; };
+    if (!own || !ready(own) || (other && !ready(other)) || other == own) return;
+    // A connected body lost since the reference was taken: the joint holds where it is now.
+    if (!joint.captured_ || joint.capturedWithBody_ != (other != nullptr)) joint.CaptureReference();
+    const auto comFrame = [](const Rigidbody& body) { return Frame(body.offsetPosition_, body.offsetRotation_); };
+    const glm::quat axes = joint.FrameRotation();
+    const btTransform ownFrame = comFrame(*own).inverse() * Frame(joint.anchor, axes);
+    btTransform otherFrame = Frame(joint.builtConnectedAnchor_, joint.referenceRotation_ * axes);
+    if (other) otherFrame = comFrame(*other).inverse() * otherFrame;
+    btRigidBody& otherBody = other ? *other->body_ : btTypedConstraint::getFixedBody();
+    joint.constraint_ = joint.MakeConstraint(*own->body_, otherBody, ownFrame, otherFrame);
+    dynamics_->addConstraint(joint.constraint_.get(), !joint.enableCollision);
+    joint.tiedOwn_ = own;
+    joint.tiedOther_ = other;
+    own->body_->activate(true);
+    if (other) other->body_->activate(true);
+}
+
+void PhysicsWorld::Disconnect(Joint& joint) {
+    if (!joint.constraint_) return;
+    dynamics_->removeConstraint(joint.constraint_.get());
+    joint.constraint_.reset();
+    joint.tiedOwn_ = joint.tiedOther_ = nullptr;
+    jointsWaiting_ = true;
+}
+
+void PhysicsWorld::DisconnectJoints(Rigidbody& body) {
+    for (Joint* joint : joints_)
+        if (joint->constraint_ && (joint->tiedOwn_ == &body || joint->tiedOther_ == &body)) Disconnect(*joint);
 }
 
 }  // namespace cd

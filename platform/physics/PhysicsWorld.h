@@ -24,6 +24,7 @@ namespace cd {
 
 class Collider;
 class Component;
+class Joint;
 class PairFilter;
 class Rigidbody;
 
@@ -69,6 +70,10 @@ public:
     void RemoveBody(Rigidbody& body);
     // Takes the body out of Bullet until its shape is rebuilt before the next step or query.
     void MarkDirty(Rigidbody& body);
+    // Joints are tied into Bullet before each step once both their bodies are in it, and untied
+    // whenever either body leaves it (a rebuild moves a body's centre of mass, and so the frames).
+    void AddJoint(Joint& joint);
+    void RemoveJoint(Joint& joint);
 
 private:
     struct Pair {
@@ -102,6 +107,12 @@ private:
     void Teleport(Rigidbody& body, const btTransform& objectFrame);
     void SyncAfterStep();
     void WritePose(Rigidbody& body);
+    void SyncAfterStep(Rigidbody& body);
+    void ConnectJoints();
+    void Connect(Joint& joint);
+    void Disconnect(Joint& joint);
+    void DisconnectJoints(Rigidbody& body);
+    static int DepthOf(const Rigidbody& body);
     void PlaceRiders(Rigidbody& body);
     void Flush();
 
@@ -146,6 +157,8 @@ private:
     std::vector<Rigidbody*> bodies_;
     std::vector<Rigidbody*> dirty_;
     std::vector<Collider*> statics_;
+    std::vector<Joint*> joints_;
+    bool jointsWaiting_ = false;  // some joint is not tied yet
 
     // Touching pairs after the last step, sorted by ids; the scratch lists are kept for their capacity.
     std::vector<Pair> touching_;

@@ -98,6 +98,7 @@ private:
     bool inBullet_ = false;    // in Bullet's world
     bool dirty_ = false;       // its shape waits to be rebuilt
     bool leaving_ = false;     // being destroyed: its colliders look for another owner
+    int depth_ = 0;            // bodies above it in the hierarchy: its pose is written after theirs
 
     // The centre of mass frame in the object's frame.
     glm::vec3 offsetPosition_{0.0f};

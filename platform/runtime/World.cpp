@@ -102,6 +102,9 @@ void World::Step() {
     async_.RunDue(time_.realtimeSinceStartup);
     invokes_.RunDue(time_.time);
     routines_.Step(time_.frameCount, time_.time, time_.realtimeSinceStartup);
+    // Poses are sampled after the game's Update and routines set their parameters, so that
+    // LateUpdate (cameras following a bone) sees this frame's pose.
+    RunHooks(FramePhase::Animation);
     RunList(kLateUpdate, &Component::LateUpdate, "LateUpdate");
     RunHooks(FramePhase::Render);
     EndOfFrame();

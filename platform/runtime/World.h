@@ -21,14 +21,14 @@
 namespace cd {
 
 // Points in the frame where the platform's systems plug in (physics, input, drawing, storage).
-enum class FramePhase { FixedStep, Input, Render, EndOfFrame };
+enum class FramePhase { FixedStep, Input, Animation, Render, EndOfFrame };
 
 // Everything that runs: objects and scenes, clocks, the frame loop and its schedulers.
 // One world is current at a time; it runs on one thread, the main thread.
 //
 // Frame order: clocks → fixed steps (FixedUpdate, FixedStep hooks) → Input hooks → Start of new
 // behaviours → Update → due async resumptions and posted actions → due scheduled calls → timed
-// routines → LateUpdate → Render hooks → end of frame (destroys, scene switch, EndOfFrame hooks).
+// routines → Animation hooks (animators, clip and timeline players) → LateUpdate → Render hooks → end of frame (destroys, scene switch, EndOfFrame hooks).
 class World {
 public:
     struct Options {

@@ -1,0 +1,7 @@
+#pragma once
+
+namespace cd {
+
+enum class PlayState { Paused, Playing };
+
+}  // namespace cd
