@@ -9,6 +9,7 @@
 #include "platform/runtime/Log.h"
 #include "platform/runtime/MissingReferenceError.h"
 #include "platform/runtime/TypeBuilder.h"
+#include "platform/runtime/World.h"
 
 namespace {
 
@@ -108,7 +109,7 @@ void Data_VN::RewardedAdWatched() {
     const RewardRow& row = Rows()[static_cast<size_t>(type)];
     if (!row.placement) return;
     if (!RunSteps(type, row)) return;
-    cd::AnalyticsSdk::Current().NewAdEvent(cd::AnalyticsSdk::AdAction::RewardReceived,
+    cd::World::Current().Service<cd::AnalyticsSdk>().NewAdEvent(cd::AnalyticsSdk::AdAction::RewardReceived,
                                            cd::AnalyticsSdk::AdType::RewardedVideo, "Admob", row.placement);
 }
 

@@ -17,6 +17,7 @@
 #include "platform/runtime/Object.h"
 #include "platform/runtime/Time.h"
 #include "platform/runtime/TypeBuilder.h"
+#include "platform/runtime/World.h"
 #include "services/VN_appOpenHandler.h"
 #include "services/Vantor_Logger.h"
 #include "services/Vantor_Logging.h"
@@ -44,7 +45,7 @@ bool AdsRemoved() {
 }
 
 bool Reachable() {
-    return cd::Device::internetReachability() != cd::NetworkReachability::NotReachable;
+    return cd::World::Current().Service<cd::Device>().internetReachability() != cd::NetworkReachability::NotReachable;
 }
 
 double Now() {
@@ -52,7 +53,7 @@ double Now() {
 }
 
 void ShortToast(std::string_view text) {
-    if (cd::ToastNotice* toast = cd::ToastNotice::CurrentOrNull())
+    if (cd::ToastNotice* toast = cd::World::Current().FindService<cd::ToastNotice>())
         toast->ShowShort(text);
     else
         cd::Log::Warning("ads: no toast service to show '" + std::string(text) + "'");
@@ -60,13 +61,13 @@ void ShortToast(std::string_view text) {
 
 // Null with an error line when no ads service runs, so that a missing service stops the step.
 cd::AdsSdk* Sdk() {
-    cd::AdsSdk* sdk = cd::AdsSdk::CurrentOrNull();
+    cd::AdsSdk* sdk = cd::World::Current().FindService<cd::AdsSdk>();
     if (!sdk) cd::Log::Error("Vantor_Admob: no ads service is running");
     return sdk;
 }
 
 cd::RemoteConfig* Remote() {
-    cd::RemoteConfig* remote = cd::RemoteConfig::CurrentOrNull();
+    cd::RemoteConfig* remote = cd::World::Current().FindService<cd::RemoteConfig>();
     if (!remote) cd::Log::Error("Vantor_Admob: no remote configuration service is running");
     return remote;
 }
@@ -96,11 +97,11 @@ std::string Paid(const char* what, const cd::AdValue& value) {
 
 void Vantor_Admob::Awake() {
     Instance = *this;
-    cd::Device::SetScreenSleepTimeout(cd::Device::kNeverSleep);
+    cd::World::Current().Service<cd::Device>().SetScreenSleepTimeout(cd::Device::kNeverSleep);
     cd::Object::DontDestroyOnLoad(gameObject());
     Logs = disbaleLogMode;
     ADMOB_ID = testingMode ? TestAdmob_ID : AndroidAdmob_ID;
-    SysRam = cd::Device::SystemMemorySize();
+    SysRam = cd::World::Current().Service<cd::Device>().SystemMemorySize();
 }
 
 void Vantor_Admob::Start() {
@@ -129,7 +130,7 @@ void Vantor_Admob::MarkAppOpenHandler() {
 }
 
 void Vantor_Admob::Event(std::string_view name) {
-    if (servicesInitialized) cd::AppAnalytics::Current().LogEvent(name);
+    if (servicesInitialized) cd::World::Current().Service<cd::AppAnalytics>().LogEvent(name);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -171,7 +172,7 @@ void Vantor_Admob::LoadInitialFormats() {
 }
 
 void Vantor_Admob::InitializeServices() {
-    cd::AppAnalytics& analytics = cd::AppAnalytics::Current();
+    cd::AppAnalytics& analytics = cd::World::Current().Service<cd::AppAnalytics>();
     analytics.SetAnalyticsCollectionEnabled(true);
     analytics.SetUserProperty("sign_up_method", "Google");
     servicesInitialized = true;
@@ -315,7 +316,7 @@ cd::Task<> Vantor_Admob::ShowInterstitialFlow() {
     if (!Interstitial_HighEcpm || !checkInterstitialAD()) co_return;
     MarkAppOpenHandler();
     Record(E::VN_Interstitial_WillDisplay_High_Ecpm);
-    cd::AnalyticsSdk::Current().NewAdEvent(AdAction::Show, AdType::Interstitial, "Admob", "Admob_Interstitial");
+    cd::World::Current().Service<cd::AnalyticsSdk>().NewAdEvent(AdAction::Show, AdType::Interstitial, "Admob", "Admob_Interstitial");
     Interstitial_High_Ecpm->Show();
 }
 
@@ -427,7 +428,7 @@ void Vantor_Admob::showRewardVideo(RewardUserDelegate reward) {
     Record(E::VN_RewardedVideo_WillDisplay_High_Ecpm);
     // The reward itself is paid when the video opens (NotifyReward), not here.
     rewardBasedVideo->Show([](const cd::AdReward& earned) {
-        cd::AnalyticsSdk::Current().NewAdEvent(AdAction::Show, AdType::RewardedVideo, "Admob", "Admob_RewardedVideo");
+        cd::World::Current().Service<cd::AnalyticsSdk>().NewAdEvent(AdAction::Show, AdType::RewardedVideo, "Admob", "Admob_RewardedVideo");
         LogLine(fmt::format("Rewarded ad granted a reward: {} {}", cd::codec::PrintDouble(earned.amount), earned.type));
     });
 }
@@ -531,7 +532,7 @@ void Vantor_Admob::showRewardInt(RewardUserDelegate reward) {
     }
     if (!rewardedInterstitialHighECPMLoaded) return;
     MarkAppOpenHandler();
-    cd::AnalyticsSdk::Current().NewAdEvent(AdAction::Show, AdType::RewardedVideo, "Admob", "Admob_RewardInter");
+    cd::World::Current().Service<cd::AnalyticsSdk>().NewAdEvent(AdAction::Show, AdType::RewardedVideo, "Admob", "Admob_RewardInter");
     cd::Ref<Vantor_Admob> self(*this);
     rewardedInterstitialAd->Show([self](const cd::AdReward&) {
         if (self) self->userEarnedRewardCallback();
@@ -588,7 +589,7 @@ void Vantor_Admob::showRewardednterstitialAD(RewardUserDelegate reward) {
         return;
     }
     MarkAppOpenHandler();
-    cd::AnalyticsSdk::Current().NewAdEvent(AdAction::Show, AdType::RewardedVideo, "Admob", "Admob_Rewarded_inter");
+    cd::World::Current().Service<cd::AnalyticsSdk>().NewAdEvent(AdAction::Show, AdType::RewardedVideo, "Admob", "Admob_Rewarded_inter");
     cd::Ref<Vantor_Admob> self(*this);
     rewardedInterstitialAd->Show([self](const cd::AdReward&) {
         if (self) self->userEarnedRewardCallback();

@@ -10,17 +10,6 @@
 
 namespace cd {
 
-namespace {
-
-PrefsStore* currentStore = nullptr;
-
-PrefsStore& FallbackStore() {
-    static const std::unique_ptr<PrefsStore> store = PrefsStore::InMemory();
-    return *store;
-}
-
-}  // namespace
-
 std::unique_ptr<PrefsStore> PrefsStore::Open(const std::filesystem::path& dataDir) {
     try {
         return SqlitePrefsStore::Open(dataDir);
@@ -36,12 +25,8 @@ std::unique_ptr<PrefsStore> PrefsStore::InMemory() {
     return std::make_unique<MemoryPrefsStore>();
 }
 
-PrefsStore& PrefsStore::Current() {
-    return currentStore ? *currentStore : FallbackStore();
-}
-
-void PrefsStore::SetCurrent(PrefsStore* store) {
-    currentStore = store;
+std::shared_ptr<PrefsStore> PrefsStore::CreateDefault(World&) {
+    return InMemory();
 }
 
 }  // namespace cd

@@ -16,16 +16,13 @@ using ::testing::HasSubstr;
 
 class ServiceCommandsTest : public ::testing::Test {
   protected:
-    ServiceCommandsTest() { Device::Reset(); }
-    ~ServiceCommandsTest() override { Device::Reset(); }
-
     void Run(const std::string& line) {
         auto result = console.RunLine(line);
         EXPECT_TRUE(result) << line << ": " << result.error;
     }
 
     test::TestWorld w;
-    SimulatedServices services;
+    SimulatedServices services{w.world};
     std::ostringstream out;
     Console console{w.world, out};
 };

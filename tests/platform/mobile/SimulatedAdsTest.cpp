@@ -80,11 +80,9 @@ class FrameProbe : public MonoBehaviour {
 class SimulatedAdsTest : public ::testing::Test {
   protected:
     SimulatedAdsTest() {
-        Device::Reset();
         w.world.applicationPauseChanged().Subscribe(
             [this](bool paused) { seen.push_back(paused ? "pause" : "resume"); });
     }
-    ~SimulatedAdsTest() override { Device::Reset(); }
 
     std::shared_ptr<FullScreenAd> Load(AdFormat format) {
         std::optional<Loaded> out;
@@ -112,7 +110,7 @@ class SimulatedAdsTest : public ::testing::Test {
     }
 
     test::TestWorld w;
-    SimulatedServices services;
+    SimulatedServices services{w.world};
     SimulatedAds& ads = services.ads();
     std::vector<std::string> seen;
     std::vector<AdError::Code> failures;
@@ -135,7 +133,7 @@ class LoadOutcome : public SimulatedAdsTest, public ::testing::WithParamInterfac
 TEST_P(LoadOutcome, FollowsFillRateAndReachability) {
     const LoadCase& c = GetParam();
     ads.settings()[c.format].fillRate = c.fill;
-    if (!c.online) Device::SetInternetReachability(NetworkReachability::NotReachable);
+    if (!c.online) w.device().SetInternetReachability(NetworkReachability::NotReachable);
     bool answered = false;
     std::optional<AdError> error;
     std::shared_ptr<BannerView> banner;
@@ -209,7 +207,7 @@ TEST_F(SimulatedAdsTest, RunInNextFrameNeverRunsInTheFrameThatAsked) {
 }
 
 TEST_F(SimulatedAdsTest, FullScreenAdPausesTheAppAndNoFrameRunsUntilItCloses) {
-    services.HoldFramesWhileAdsShow(w.world);
+    services.HoldFramesWhileAdsShow();
     auto& probe = GameObject::Create("Probe").AddComponent<FrameProbe>();
     auto ad = Load(AdFormat::Rewarded);
     ASSERT_TRUE(ad);
