@@ -94,8 +94,10 @@ public:
         return found == services_.end() ? nullptr : static_cast<T*>(found->second.get());
     }
     // Makes `service` the world's T (null removes it); gives back the one it replaces, if any.
+    // T is always named (InstallService<AdsSdk>(ads)), so an implementation is never filed under
+    // its own type by accident.
     template <class T>
-    std::shared_ptr<T> InstallService(std::shared_ptr<T> service) {
+    std::shared_ptr<T> InstallService(std::type_identity_t<std::shared_ptr<T>> service) {
         return std::static_pointer_cast<T>(Install(std::type_index(typeid(T)), std::move(service)));
     }
     template <class T>
