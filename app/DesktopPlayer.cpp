@@ -305,6 +305,7 @@ int Player::Run() {
     GameSession session(options_, clock, console.output());
     console.Attach(session.console());
     cd::World& world = session.world();
+    cd::Device& device = world.Service<cd::Device>();
     // Sound through the default audio device; with none (a CI display, no sound card) Open says
     // why in one warning and the game plays on silently into the recorder.
     world.Service<cd::AudioSystem>().SetOutput(cd::SdlAudioOutput::Open());
@@ -365,7 +366,7 @@ int Player::Run() {
     while (!quit_ && !world.quitRequested()) {
         PumpEvents(input, console, router, serviceScreen);
         if (quit_) break;
-        window_.SetScreenSaverAllowed(cd::Device::sleepTimeout() != cd::Device::kNeverSleep);
+        window_.SetScreenSaverAllowed(device.sleepTimeout() != cd::Device::kNeverSleep);
         if (pause_.paused()) {
             // A paused app runs no frames; it waits for the window to come back.
             SDL_WaitEventTimeout(nullptr, 100);
@@ -398,7 +399,7 @@ int Player::Run() {
         }
         window_.Present();
         if (options_.frames > 0 && frames >= options_.frames) quit_ = true;
-        const double period = cd::FrameLimiter::PeriodFor(cd::Device::targetFrameRate(), window_.vsync());
+        const double period = cd::FrameLimiter::PeriodFor(device.targetFrameRate(), window_.vsync());
         SleepFor(limiter_.DelayAfterFrame(clock->Now(), period));
     }
     world.sceneLoaded.Unsubscribe(loaded);

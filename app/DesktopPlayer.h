@@ -8,7 +8,7 @@
 // The game in a window: SDL2 with an OpenGL 3.3 core context, the real clock driving the world,
 // the scene drawn by the renderer in the frame's render phase, keyboard, mouse and gamepads
 // feeding the input actions, and the automation console in an overlay (` or F1). F11 or
-// Alt+Enter switch full screen. The frame rate keeps to Device::targetFrameRate(); losing focus
+// Alt+Enter switch full screen. The frame rate keeps to the Device's targetFrameRate(); losing focus
 // or being minimised pauses the app (no frames run) until it comes back. Automated runs
 // (--screenshot, --frames) pause only when minimised, so they finish on a shared display.
 //

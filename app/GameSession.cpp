@@ -7,7 +7,9 @@
 #include "app/BuildSettings.h"
 #include "platform/console/Console.h"
 #include "platform/device/DataFolder.h"
-#include "platform/mobile/AnalyticsServices.h"
+#include "platform/mobile/AnalyticsRecorder.h"
+#include "platform/mobile/RecordingAnalyticsSdk.h"
+#include "platform/mobile/RecordingAppAnalytics.h"
 #include "platform/mobile/SimulatedServices.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/runtime/SceneFile.h"
@@ -42,14 +44,18 @@ GameSession::GameSession(const AppOptions& options, std::shared_ptr<cd::Clock> c
 }
 
 void GameSession::Open(std::shared_ptr<cd::Clock> clock, std::ostream& consoleOut) {
-    store_ = cd::PrefsStore::Open(dataDir_);
-    cd::PrefsStore::SetCurrent(store_.get());
-    // Both analytics stand-ins record into one recorder (memory for `events`, a file in the data
-    // folder); they stop being current when it goes.
-    analytics_ = std::make_unique<cd::AnalyticsServices>(cd::AnalyticsRecorder::Open(dataDir_));
+    // The world comes first: every service is installed in it, and nothing before it needs one.
     world_ = std::make_unique<cd::World>(std::move(clock));
-    cd::PrefsStore& store = *store_;
     cd::World& world = *world_;
+    store_ = cd::PrefsStore::Open(dataDir_);
+    world.InstallService<cd::PrefsStore>(store_);
+    // Both analytics stand-ins record into one recorder (memory for `events`, a file in the data
+    // folder); they end with the world, after every object.
+    std::shared_ptr<cd::AnalyticsRecorder> recorder = cd::AnalyticsRecorder::Open(dataDir_);
+    world.InstallService<cd::AnalyticsRecorder>(recorder);
+    world.InstallService<cd::AppAnalytics>(std::make_shared<cd::RecordingAppAnalytics>(recorder));
+    world.InstallService<cd::AnalyticsSdk>(std::make_shared<cd::RecordingAnalyticsSdk>(recorder));
+    cd::PrefsStore& store = *store_;
     world.AddHook(cd::FramePhase::EndOfFrame,
                   [&store, &world] { store.Tick(world.time().realtimeSinceStartup); });
     // A phone may kill a paused app without warning, so pausing commits at once.
@@ -59,8 +65,8 @@ void GameSession::Open(std::shared_ptr<cd::Clock> clock, std::ostream& consoleOu
     // The stand-ins for ads, remote configuration, consent, review and toast, set up from
     // services.json in the data folder; headless, no frame runs while one of their ads is up.
     services_ = std::make_unique<cd::SimulatedServices>(
-        cd::ServicesConfig::Load(dataDir_ / cd::ServicesConfig::kFileName));
-    services_->HoldFramesWhileAdsShow(world);
+        world, cd::ServicesConfig::Load(dataDir_ / cd::ServicesConfig::kFileName));
+    services_->HoldFramesWhileAdsShow();
     BuildSettings::Apply();
     console_ = std::make_unique<cd::Console>(world, consoleOut);
     // Said on screen once a run, not only in the log; the menu keeps a line about it too.
@@ -74,12 +80,11 @@ GameSession::~GameSession() {
 void GameSession::Close() {
     console_.reset();
     services_.reset();
+    // The store outlives the world (it is shared with it) for the last save, after every object's
+    // OnDestroy has written what it keeps.
     world_.reset();
-    if (store_) {
-        store_->Save();
-        cd::PrefsStore::SetCurrent(nullptr);
-    }
-    analytics_.reset();
+    if (store_) store_->Save();
+    store_.reset();
 }
 
 std::string GameSession::SceneToLoad(const std::string& argument) {

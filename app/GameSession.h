@@ -8,7 +8,6 @@
 #include "app/AppOptions.h"
 
 namespace cd {
-class AnalyticsServices;
 class Clock;
 class Console;
 class PrefsStore;
@@ -46,9 +45,8 @@ class GameSession {
     void Close();
 
     std::filesystem::path dataDir_;
-    std::unique_ptr<cd::PrefsStore> store_;
-    std::unique_ptr<cd::AnalyticsServices> analytics_;
     std::unique_ptr<cd::World> world_;
+    std::shared_ptr<cd::PrefsStore> store_;
     std::unique_ptr<cd::SimulatedServices> services_;
     std::unique_ptr<cd::Console> console_;
 };

@@ -52,7 +52,7 @@ void AddPart(cd::GameObject& car, cd::PrimitiveType shape, const glm::vec3& posi
 struct Street {
     explicit Street(int cars) {
         cd::Log::SetStderrEnabled(false);
-        cd::Device::SetQualityLevel(6);
+        cd::World::Current().Service<cd::Device>().SetQualityLevel(6);
         cd::GameObject::Create("Sun").AddComponent<cd::Light>().transform().SetEulerAngles({50, -30, 0});
         cd::GameObject& ground = cd::GameObject::Create("Ground");
         ground.transform().SetLocalScale({40, 1, 40});

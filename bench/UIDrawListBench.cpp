@@ -87,7 +87,7 @@ BENCHMARK(BM_UIDrawList)->Unit(benchmark::kMicrosecond);
 // A finger held on the screen and moved every frame, as a steering drag is.
 void BM_UIPointerMove(benchmark::State& state) {
     Hud hud;
-    cd::EventSystem& events = cd::EventSystem::Current();
+    cd::EventSystem& events = cd::World::Current().Service<cd::EventSystem>();
     events.PointerDown(0, {100, 100}, {1920, 1080});
     for (int i = 0; i < kWarmUpFrames; ++i) events.PointerMove(0, {100.0f + i, 100}, {1920, 1080});
     long long moves = 0;

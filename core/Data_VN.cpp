@@ -110,7 +110,7 @@ void Data_VN::RewardedAdWatched() {
     const RewardRow& row = Rows()[static_cast<size_t>(type)];
     if (!row.placement) return;
     if (!RunSteps(type, row)) return;
-    cd::AnalyticsSdk::Current().NewAdEvent(cd::AnalyticsSdk::AdAction::RewardReceived,
+    cd::World::Current().Service<cd::AnalyticsSdk>().NewAdEvent(cd::AnalyticsSdk::AdAction::RewardReceived,
                                            cd::AnalyticsSdk::AdType::RewardedVideo, "Admob", row.placement);
 }
 

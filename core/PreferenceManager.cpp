@@ -2,13 +2,18 @@
 
 #include "platform/prefs/PrefsStore.h"
 #include "platform/runtime/TypeBuilder.h"
+#include "platform/runtime/World.h"
 
 namespace {
-constexpr const char* kRemoveAds = "RemoveAds";
-}
 
-bool PreferenceManager::GetAdsStatus() { return cd::PrefsStore::Current().GetInt(kRemoveAds, 0) == 0; }
-void PreferenceManager::SetAdsStatus(int value) { cd::PrefsStore::Current().SetInt(kRemoveAds, value); }
+constexpr const char* kRemoveAds = "RemoveAds";
+
+cd::PrefsStore& Store() { return cd::World::Current().Service<cd::PrefsStore>(); }
+
+}  // namespace
+
+bool PreferenceManager::GetAdsStatus() { return Store().GetInt(kRemoveAds, 0) == 0; }
+void PreferenceManager::SetAdsStatus(int value) { Store().SetInt(kRemoveAds, value); }
 
 CD_REFLECT(PreferenceManager) {
     type.StaticOp("GetAdsStatus", &PreferenceManager::GetAdsStatus)

@@ -7,10 +7,11 @@
 
 #include "platform/prefs/PrefsStore.h"
 #include "platform/runtime/TypeBuilder.h"
+#include "platform/runtime/World.h"
 
 namespace {
 
-cd::PrefsStore& Store() { return cd::PrefsStore::Current(); }
+cd::PrefsStore& Store() { return cd::World::Current().Service<cd::PrefsStore>(); }
 
 int ReadInt(std::string_view key, int defaultValue) { return Store().GetInt(key, defaultValue); }
 void WriteInt(std::string_view key, int value) { Store().SetInt(key, value); }

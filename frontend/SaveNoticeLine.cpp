@@ -1,3 +1,4 @@
+#include "platform/runtime/World.h"
 #include "frontend/SaveNoticeLine.h"
 
 #include "platform/prefs/PrefsStore.h"
@@ -9,11 +10,11 @@ void SaveNoticeLine::OnEnable() {
 
 void SaveNoticeLine::Update() {
     // Compared in place: nothing is built while the reason stays the same.
-    if (cd::PrefsStore::Current().NotSavedReason() != shownReason_) Show();
+    if (cd::World::Current().Service<cd::PrefsStore>().NotSavedReason() != shownReason_) Show();
 }
 
 void SaveNoticeLine::Show() {
-    const cd::PrefsStore& store = cd::PrefsStore::Current();
+    const cd::PrefsStore& store = cd::World::Current().Service<cd::PrefsStore>();
     shownReason_ = store.NotSavedReason();
     label->text = store.SaveNotice();
 }

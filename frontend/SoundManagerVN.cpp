@@ -4,6 +4,7 @@
 #include "platform/prefs/PrefsStore.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/TypeBuilder.h"
+#include "platform/runtime/World.h"
 
 void SoundManagerVN::Awake() {
     if (Instance && Instance.get() != this) {
@@ -12,7 +13,7 @@ void SoundManagerVN::Awake() {
     }
     Instance = *this;
     DontDestroyOnLoad(gameObject());
-    if (isDeletePrefs) cd::PrefsStore::Current().DeleteAll();
+    if (isDeletePrefs) cd::World::Current().Service<cd::PrefsStore>().DeleteAll();
 }
 
 cd::AudioSource& SoundManagerVN::Music() const {

@@ -17,14 +17,15 @@ using Vantor_Mediation::VN_AdsCall;
 using Vantor_Mediation::VN_appOpenHandler;
 
 void Splash_VN::Awake() {
-    cd::AnalyticsSdk::Current().Initialize();
-    cd::Device::SetTargetFrameRate(60);
+    cd::World& world = cd::World::Current();
+    world.Service<cd::AnalyticsSdk>().Initialize();
+    world.Service<cd::Device>().SetTargetFrameRate(60);
 }
 
 void Splash_VN::Start() {
     Invoke(&Splash_VN::LoadAppOpenAd, 3.0f);
     StartCoroutine(changeScene());
-    cd::Device::SetScreenSleepTimeout(cd::Device::kNeverSleep);
+    cd::World::Current().Service<cd::Device>().SetScreenSleepTimeout(cd::Device::kNeverSleep);
     SetFrameRateBasedOnDevice();
 }
 
@@ -40,10 +41,11 @@ int Splash_VN::FrameRateFor(int memoryMegabytes) {
 }
 
 void Splash_VN::SetFrameRateBasedOnDevice() {
-    const int memory = cd::Device::SystemMemorySize();
-    cd::Device::SetTargetFrameRate(FrameRateFor(memory));
-    cd::Log::Info(fmt::format("Device Model: {0}, RAM: {1}MB, Target FPS: {2}", cd::Device::DeviceModel(),
-                              memory, cd::Device::targetFrameRate()));
+    cd::Device& device = cd::World::Current().Service<cd::Device>();
+    const int memory = device.SystemMemorySize();
+    device.SetTargetFrameRate(FrameRateFor(memory));
+    cd::Log::Info(fmt::format("Device Model: {0}, RAM: {1}MB, Target FPS: {2}", device.DeviceModel(), memory,
+                              device.targetFrameRate()));
 }
 
 cd::Routine Splash_VN::changeScene() {

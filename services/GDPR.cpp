@@ -5,11 +5,12 @@
 #include "platform/mobile/ConsentSdk.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/TypeBuilder.h"
+#include "platform/runtime/World.h"
 
 namespace {
 
 cd::ConsentSdk* Consent() {
-    cd::ConsentSdk* sdk = cd::ConsentSdk::CurrentOrNull();
+    cd::ConsentSdk* sdk = cd::World::Current().FindService<cd::ConsentSdk>();
     if (!sdk) cd::Log::Error("GDPR: no consent service is running; consent is not asked for");
     return sdk;
 }

@@ -5,6 +5,7 @@
 #include "platform/prefs/PrefsStore.h"
 #include "platform/runtime/Time.h"
 #include "platform/runtime/TypeBuilder.h"
+#include "platform/runtime/World.h"
 #include "services/VN_appOpenHandler.h"
 
 namespace {
@@ -24,7 +25,7 @@ void ReviewHandling::FillStars(float fillAmount) {
         // Coming back from the store must not show an app-open ad.
         if (auto handler = Vantor_Mediation::VN_appOpenHandler::Instance) handler->AdShowing = true;
         ReviewObject->SetActive(true);
-        cd::PrefsStore::Current().SetInt(RateUsStatus, kRated);
+        cd::World::Current().Service<cd::PrefsStore>().SetInt(RateUsStatus, kRated);
     } else {
         LetterClick();
     }
@@ -38,11 +39,11 @@ void ReviewHandling::FillStars(float fillAmount) {
 }
 
 void ReviewHandling::starClick(std::string name) {
-    cd::AppAnalytics::Current().LogEvent(name);
+    cd::World::Current().Service<cd::AppAnalytics>().LogEvent(name);
 }
 
 void ReviewHandling::LetterClick() {
-    cd::PrefsStore::Current().SetInt(RateUsStatus, kRated);
+    cd::World::Current().Service<cd::PrefsStore>().SetInt(RateUsStatus, kRated);
 }
 
 cd::Routine ReviewHandling::ClosePanelSoon() {

@@ -3,13 +3,14 @@
 #include "platform/mobile/ReviewOperation.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/TypeBuilder.h"
+#include "platform/runtime/World.h"
 
 namespace {
 
 // The client is the service current when the review started; one replaced meanwhile (the app
 // shutting down, a test ending) is not reached through a stale pointer.
 bool StillCurrent(const cd::ReviewService* client) {
-    return client && cd::ReviewService::CurrentOrNull() == client;
+    return client && cd::World::Current().FindService<cd::ReviewService>() == client;
 }
 
 }  // namespace
@@ -19,7 +20,7 @@ void ReviewManger::Awake() {
 }
 
 cd::Routine ReviewManger::RequestReview() {
-    _reviewManager = cd::ReviewService::CurrentOrNull();
+    _reviewManager = cd::World::Current().FindService<cd::ReviewService>();
     if (!_reviewManager) {
         cd::Log::Error("ReviewManger: no review service is running; no review is asked for");
         co_return;

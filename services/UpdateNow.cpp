@@ -2,9 +2,10 @@
 
 #include "platform/device/Device.h"
 #include "platform/runtime/TypeBuilder.h"
+#include "platform/runtime/World.h"
 
 void UpdateNow::UpdateButtonClick() {
-    cd::Device::OpenURL(storePage);
+    cd::World::Current().Service<cd::Device>().OpenURL(storePage);
 }
 
 CD_REFLECT(UpdateNow) {

@@ -7,6 +7,7 @@
 #include "platform/runtime/Log.h"
 #include "platform/runtime/Time.h"
 #include "platform/runtime/TypeBuilder.h"
+#include "platform/runtime/World.h"
 #include "services/Vantor_Admob.h"
 #include "services/Vantor_Logging.h"
 
@@ -38,7 +39,7 @@ void VN_appOpenHandler::LoadAppOpenAd() {
         appOpenAd->Destroy();
         appOpenAd.reset();
     }
-    cd::AdsSdk* sdk = cd::AdsSdk::CurrentOrNull();
+    cd::AdsSdk* sdk = cd::World::Current().FindService<cd::AdsSdk>();
     if (!sdk) {
         cd::Log::Error("app open ad: no ads service is running");
         return;

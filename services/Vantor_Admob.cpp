@@ -20,6 +20,7 @@
 #include "platform/runtime/Object.h"
 #include "platform/runtime/Time.h"
 #include "platform/runtime/TypeBuilder.h"
+#include "platform/runtime/World.h"
 #include "services/VN_appOpenHandler.h"
 #include "services/Vantor_Logger.h"
 #include "services/Vantor_Logging.h"
@@ -47,7 +48,7 @@ bool AdsRemoved() {
 }
 
 bool Reachable() {
-    return cd::Device::internetReachability() != cd::NetworkReachability::NotReachable;
+    return cd::World::Current().Service<cd::Device>().internetReachability() != cd::NetworkReachability::NotReachable;
 }
 
 double Now() {
@@ -55,7 +56,7 @@ double Now() {
 }
 
 void ShortToast(std::string_view text) {
-    if (cd::ToastNotice* toast = cd::ToastNotice::CurrentOrNull())
+    if (cd::ToastNotice* toast = cd::World::Current().FindService<cd::ToastNotice>())
         toast->ShowShort(text);
     else
         cd::Log::Warning("ads: no toast service to show '" + std::string(text) + "'");
@@ -63,13 +64,13 @@ void ShortToast(std::string_view text) {
 
 // Null with an error line when no ads service runs, so that a missing service stops the step.
 cd::AdsSdk* Sdk() {
-    cd::AdsSdk* sdk = cd::AdsSdk::CurrentOrNull();
+    cd::AdsSdk* sdk = cd::World::Current().FindService<cd::AdsSdk>();
     if (!sdk) cd::Log::Error("Vantor_Admob: no ads service is running");
     return sdk;
 }
 
 cd::RemoteConfig* Remote() {
-    cd::RemoteConfig* remote = cd::RemoteConfig::CurrentOrNull();
+    cd::RemoteConfig* remote = cd::World::Current().FindService<cd::RemoteConfig>();
     if (!remote) cd::Log::Error("Vantor_Admob: no remote configuration service is running");
     return remote;
 }
@@ -115,11 +116,11 @@ enum Gate : unsigned { kMemory = 1, kNotRemoved = 2, kInitialized = 4, kServer =
 
 void Vantor_Admob::Awake() {
     Instance = *this;
-    cd::Device::SetScreenSleepTimeout(cd::Device::kNeverSleep);
+    cd::World::Current().Service<cd::Device>().SetScreenSleepTimeout(cd::Device::kNeverSleep);
     cd::Object::DontDestroyOnLoad(gameObject());
     Logs = disbaleLogMode;
     ADMOB_ID = testingMode ? TestAdmob_ID : AndroidAdmob_ID;
-    SysRam = cd::Device::SystemMemorySize();
+    SysRam = cd::World::Current().Service<cd::Device>().SystemMemorySize();
 }
 
 void Vantor_Admob::Start() {
@@ -175,7 +176,7 @@ void Vantor_Admob::MarkAppOpenHandler() {
 }
 
 void Vantor_Admob::Event(std::string_view name) {
-    if (servicesInitialized) cd::AppAnalytics::Current().LogEvent(name);
+    if (servicesInitialized) cd::World::Current().Service<cd::AppAnalytics>().LogEvent(name);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -217,7 +218,7 @@ void Vantor_Admob::LoadInitialFormats() {
 }
 
 void Vantor_Admob::InitializeServices() {
-    cd::AppAnalytics& analytics = cd::AppAnalytics::Current();
+    cd::AppAnalytics& analytics = cd::World::Current().Service<cd::AppAnalytics>();
     analytics.SetAnalyticsCollectionEnabled(true);
     analytics.SetUserProperty("sign_up_method", "Google");
     servicesInitialized = true;
@@ -495,7 +496,7 @@ const Vantor_Admob::FullScreenFormat<cd::RewardedAd> Vantor_Admob::kRewardedVide
                 .placement = nullptr,
                 .earned =
                     [](Vantor_Admob&, const cd::AdReward& earned) {
-                        cd::AnalyticsSdk::Current().NewAdEvent(AdAction::Show, AdType::RewardedVideo, "Admob",
+                        cd::World::Current().Service<cd::AnalyticsSdk>().NewAdEvent(AdAction::Show, AdType::RewardedVideo, "Admob",
                                                                "Admob_RewardedVideo");
                         LogLine(fmt::format("Rewarded ad granted a reward: {} {}",
                                             cd::codec::PrintDouble(earned.amount), earned.type));
@@ -784,7 +785,7 @@ void Vantor_Admob::Present(Ad& ad, const Presentation& how) {
     NoteFullScreenAd();
     if (how.willDisplay) Record(*how.willDisplay);
     if (how.placement)
-        cd::AnalyticsSdk::Current().NewAdEvent(AdAction::Show, how.type, "Admob", how.placement);
+        cd::World::Current().Service<cd::AnalyticsSdk>().NewAdEvent(AdAction::Show, how.type, "Admob", how.placement);
     if constexpr (std::is_same_v<Ad, cd::InterstitialAd>) {
         ad.Show();
     } else {

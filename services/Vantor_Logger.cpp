@@ -6,6 +6,7 @@
 
 #include "platform/mobile/AppAnalytics.h"
 #include "platform/runtime/TypeBuilder.h"
+#include "platform/runtime/World.h"
 #include "services/Vantor_Logging.h"
 
 namespace Vantor_Mediation {
@@ -57,14 +58,14 @@ const std::string* EventNameOf(Vantor_AdmobEvents value) {
 // One log line and one event for a level builder.
 void LevelEvent(const std::string& logLine, const std::string& eventName) {
     Vantor_Logging::Log(logLine);
-    cd::AppAnalytics::Current().LogEvent(eventName);
+    cd::World::Current().Service<cd::AppAnalytics>().LogEvent(eventName);
 }
 
 }  // namespace
 
 void Vantor_Logger::VN_LogEvent(std::string_view text) {
     Vantor_Logging::Log("VN_ " + std::string(text));
-    cd::AppAnalytics::Current().LogEvent(text);
+    cd::World::Current().Service<cd::AppAnalytics>().LogEvent(text);
 }
 
 void Vantor_Logger::VN_LogSender(Vantor_AdmobEvents value) {

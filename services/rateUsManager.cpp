@@ -4,12 +4,13 @@
 #include "platform/prefs/PrefsStore.h"
 #include "platform/runtime/Time.h"
 #include "platform/runtime/TypeBuilder.h"
+#include "platform/runtime/World.h"
 #include "services/ReviewHandling.h"
 
 namespace {
 
 bool AlreadyRated() {
-    return cd::PrefsStore::Current().GetInt(ReviewHandling::RateUsStatus, 0) != 0;
+    return cd::World::Current().Service<cd::PrefsStore>().GetInt(ReviewHandling::RateUsStatus, 0) != 0;
 }
 
 }  // namespace

@@ -2,23 +2,24 @@
 
 #include "platform/prefs/PrefsStore.h"
 #include "platform/runtime/TypeBuilder.h"
+#include "platform/runtime/World.h"
 
 int DemoCounter::step = 1;
 
 void DemoCounter::Start() {
-    presses = cd::PrefsStore::Current().GetInt(kPrefsKey);
+    presses = cd::World::Current().Service<cd::PrefsStore>().GetInt(kPrefsKey);
     Show();
 }
 
 void DemoCounter::Press() {
     presses += step;
-    cd::PrefsStore::Current().SetInt(kPrefsKey, presses);
+    cd::World::Current().Service<cd::PrefsStore>().SetInt(kPrefsKey, presses);
     Show();
 }
 
 void DemoCounter::ResetCount() {
     presses = 0;
-    cd::PrefsStore::Current().DeleteKey(kPrefsKey);
+    cd::World::Current().Service<cd::PrefsStore>().DeleteKey(kPrefsKey);
     Show();
 }
 

@@ -38,7 +38,7 @@ std::optional<std::string> MonkeyChecks::AfterFrame() {
 }
 
 std::optional<std::string> MonkeyChecks::CoinFault() const {
-    const cd::PrefsStore& store = cd::PrefsStore::Current();
+    const cd::PrefsStore& store = cd::World::Current().Service<cd::PrefsStore>();
     const auto type = store.TypeOf(kCoinsKey);
     if (type && *type != cd::PrefsStore::ValueType::Int)
         return fmt::format("the coin balance ({}) is no longer stored as a whole number", kCoinsKey);

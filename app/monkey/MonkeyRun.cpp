@@ -172,19 +172,19 @@ void MonkeyRun::ReleaseDue() {
     if (resumeAt_ && *resumeAt_ <= now) {
         resumeAt_.reset();
         Note("app resume");
-        cd::Device::SetApplicationPaused(false);
+        world_.Service<cd::Device>().SetApplicationPaused(false);
     }
 }
 
 void MonkeyRun::SendToBackground() {
     ++tally_.pauses;
-    cd::Device::SetApplicationPaused(true);
+    world_.Service<cd::Device>().SetApplicationPaused(true);
     if (Chance(0.5)) {
         // Another app in front: no frame runs until the player comes back.
         const double away = Between(1.0, 90.0);
         Note(fmt::format("app pause, {:.1f} s in the background, app resume", away));
         clock_.Advance(away);
-        cd::Device::SetApplicationPaused(false);
+        world_.Service<cd::Device>().SetApplicationPaused(false);
         return;
     }
     // The window lost its focus: frames go on while it is paused.
@@ -222,7 +222,7 @@ void MonkeyRun::ChangeAdWeather() {
         }
         case 2: {
             const bool online = Chance(0.7);
-            cd::Device::SetInternetReachability(online ? cd::NetworkReachability::ReachableViaLocalAreaNetwork
+            world_.Service<cd::Device>().SetInternetReachability(online ? cd::NetworkReachability::ReachableViaLocalAreaNetwork
                                                        : cd::NetworkReachability::NotReachable);
             Note(online ? "net online" : "net offline");
             break;

@@ -150,7 +150,7 @@ void AudioSource::SetTime(float seconds) {
 }
 
 void AudioSource::OnEnable() {
-    AudioSystem::Current().Add(*this);
+    World::Current().Service<AudioSystem>().Add(*this);
     if (playOnAwake && clip) Play();
 }
 

@@ -27,10 +27,6 @@ AudioSystem::~AudioSystem() {
     for (AudioSource* source : sources_) source->system_ = nullptr;
 }
 
-AudioSystem& AudioSystem::Current() {
-    return World::Current().Service<AudioSystem>();
-}
-
 void AudioSystem::SetOutput(std::unique_ptr<AudioOutput> output) {
     if (!output) {
         auto recorder = std::make_unique<AudioRecorder>();

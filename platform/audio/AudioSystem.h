@@ -29,9 +29,6 @@ class AudioSystem {
     AudioSystem(const AudioSystem&) = delete;
     AudioSystem& operator=(const AudioSystem&) = delete;
 
-    // The current world's.
-    static AudioSystem& Current();
-
     // Replaces the output; what plays now goes on in the new one. Null puts a recorder back.
     void SetOutput(std::unique_ptr<AudioOutput> output);
     AudioOutput& output() { return *output_; }

@@ -6,6 +6,7 @@
 #include "platform/console/Console.h"
 #include "platform/device/Device.h"
 #include "platform/device/DeviceClock.h"
+#include "platform/runtime/World.h"
 
 namespace cd {
 
@@ -44,28 +45,29 @@ void SetClock(Console&, const CommandArgs& args) {
         DeviceClock::SetUtcNow(seconds);
 }
 
-void SetDevice(Console&, const CommandArgs& args) {
+void SetDevice(Console& console, const CommandArgs& args) {
     args.ExpectCount(2);
+    Device& device = console.world().Service<Device>();
     if (args.Choice(0, {"memory", "model"}) == 0) {
         const int megabytes = args.Int(1, "megabytes");
         if (megabytes <= 0) args.Fail("expected a memory size above 0 MB, got " + args[1]);
-        Device::SetSystemMemorySize(megabytes);
+        device.SetSystemMemorySize(megabytes);
     } else {
         if (args[1].empty()) args.Fail("expected a model name");
-        Device::SetDeviceModel(args[1]);
+        device.SetDeviceModel(args[1]);
     }
 }
 
-void SetNetwork(Console&, const CommandArgs& args) {
+void SetNetwork(Console& console, const CommandArgs& args) {
     args.ExpectCount(1);
-    Device::SetInternetReachability(args.Choice(0, {"online", "offline"}) == 0
-                                        ? NetworkReachability::ReachableViaLocalAreaNetwork
-                                        : NetworkReachability::NotReachable);
+    console.world().Service<Device>().SetInternetReachability(
+        args.Choice(0, {"online", "offline"}) == 0 ? NetworkReachability::ReachableViaLocalAreaNetwork
+                                                   : NetworkReachability::NotReachable);
 }
 
-void SetApp(Console&, const CommandArgs& args) {
+void SetApp(Console& console, const CommandArgs& args) {
     args.ExpectCount(1);
-    Device::SetApplicationPaused(args.Choice(0, {"pause", "resume"}) == 0);
+    console.world().Service<Device>().SetApplicationPaused(args.Choice(0, {"pause", "resume"}) == 0);
 }
 
 }  // namespace

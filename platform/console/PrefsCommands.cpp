@@ -6,6 +6,7 @@
 #include "platform/console/Console.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/runtime/Codec.h"
+#include "platform/runtime/World.h"
 
 namespace cd {
 
@@ -25,14 +26,14 @@ std::string PrintValue(const PrefsStore& store, const std::string& key) {
 
 void Show(Console& console, const CommandArgs& args) {
     args.ExpectCount(1);
-    const PrefsStore& store = PrefsStore::Current();
+    const PrefsStore& store = World::Current().Service<PrefsStore>();
     const std::string& key = args[0];
     console.Print("prefs " + key + " = " + (store.TypeOf(key) ? PrintValue(store, key) : "absent"));
 }
 
 void SetInt(Console&, const CommandArgs& args) {
     args.ExpectCount(2);
-    PrefsStore::Current().SetInt(args[0], args.Int(1, "an integer value"));
+    World::Current().Service<PrefsStore>().SetInt(args[0], args.Int(1, "an integer value"));
 }
 
 void SetFloat(Console&, const CommandArgs& args) {
@@ -40,17 +41,17 @@ void SetFloat(Console&, const CommandArgs& args) {
     const double value = args.Number(1, "a float value");
     if (std::fabs(value) > std::numeric_limits<float>::max())
         args.Fail("the value " + args[1] + " does not fit a float");
-    PrefsStore::Current().SetFloat(args[0], static_cast<float>(value));
+    World::Current().Service<PrefsStore>().SetFloat(args[0], static_cast<float>(value));
 }
 
 void SetString(Console&, const CommandArgs& args) {
     args.ExpectCount(2);
-    PrefsStore::Current().SetString(args[0], args[1]);
+    World::Current().Service<PrefsStore>().SetString(args[0], args[1]);
 }
 
 void Clear(Console&, const CommandArgs& args) {
     args.ExpectCount(0);
-    PrefsStore::Current().DeleteAll();
+    World::Current().Service<PrefsStore>().DeleteAll();
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "platform/device/AppPauseTracker.h"
 
 #include "platform/device/Device.h"
+#include "platform/runtime/Log.h"
+#include "platform/runtime/World.h"
 
 namespace cd {
 
@@ -30,7 +32,10 @@ void AppPauseTracker::Update() {
     const bool paused = minimised_ || (followFocus_ && !focused_);
     if (paused == paused_) return;
     paused_ = paused;
-    Device::SetApplicationPaused(paused);
+    if (World* world = World::CurrentOrNull())
+        world->Service<Device>().SetApplicationPaused(paused);
+    else
+        Log::Warning("device: app pause changed with no world running");
 }
 
 }  // namespace cd

@@ -4,7 +4,7 @@ namespace cd {
 
 // Turns the player window's focus and minimising into the app's pause, as a phone reports going
 // to the background and back: paused while minimised or (when following focus) unfocused, told
-// to the world through Device::SetApplicationPaused on each change.
+// to the current world through its Device on each change.
 class AppPauseTracker {
   public:
     // `followFocus` false: only minimising pauses (automated runs on a shared display).

@@ -20,21 +20,6 @@ namespace {
 constexpr int kFallbackMemoryMegabytes = 4096;
 constexpr const char* kFallbackModel = "Desktop PC";
 
-struct DeviceState {
-    std::optional<int> memoryMegabytes;  // read from the machine the first time it is asked
-    std::optional<std::string> model;
-    int targetFrameRate = -1;
-    int sleepTimeout = Device::kSystemSetting;
-    int qualityLevel = Device::kQualityLevelCount - 1;
-    NetworkReachability reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
-    std::string lastURL;
-};
-
-DeviceState& State() {
-    static DeviceState state;
-    return state;
-}
-
 int ReadMemoryMegabytes() {
     std::ifstream meminfo("/proc/meminfo");
     std::string key;
@@ -63,9 +48,8 @@ std::string ReadModel() {
 }  // namespace
 
 int Device::SystemMemorySize() {
-    auto& state = State();
-    if (!state.memoryMegabytes) state.memoryMegabytes = ReadMemoryMegabytes();
-    return *state.memoryMegabytes;
+    if (!memoryMegabytes_) memoryMegabytes_ = ReadMemoryMegabytes();
+    return *memoryMegabytes_;
 }
 
 void Device::SetSystemMemorySize(int megabytes) {
@@ -74,35 +58,16 @@ void Device::SetSystemMemorySize(int megabytes) {
                                  SystemMemorySize()));
         return;
     }
-    State().memoryMegabytes = megabytes;
+    memoryMegabytes_ = megabytes;
 }
 
 std::string Device::DeviceModel() {
-    auto& state = State();
-    if (!state.model) state.model = ReadModel();
-    return *state.model;
+    if (!model_) model_ = ReadModel();
+    return *model_;
 }
 
 void Device::SetDeviceModel(const std::string& name) {
-    State().model = name;
-}
-
-int Device::targetFrameRate() {
-    return State().targetFrameRate;
-}
-void Device::SetTargetFrameRate(int framesPerSecond) {
-    State().targetFrameRate = framesPerSecond;
-}
-
-int Device::sleepTimeout() {
-    return State().sleepTimeout;
-}
-void Device::SetScreenSleepTimeout(int timeout) {
-    State().sleepTimeout = timeout;
-}
-
-int Device::GetQualityLevel() {
-    return State().qualityLevel;
+    model_ = name;
 }
 
 void Device::SetQualityLevel(int level) {
@@ -110,43 +75,20 @@ void Device::SetQualityLevel(int level) {
     if (clamped != level)
         Log::Warning(fmt::format("device: quality level {} is outside 0..{}; using {}", level,
                                  kQualityLevelCount - 1, clamped));
-    State().qualityLevel = clamped;
-}
-
-NetworkReachability Device::internetReachability() {
-    return State().reachability;
-}
-void Device::SetInternetReachability(NetworkReachability reachability) {
-    State().reachability = reachability;
+    qualityLevel_ = clamped;
 }
 
 void Device::OpenURL(const std::string& url) {
-    State().lastURL = url;
+    lastURL_ = url;
     Log::Info("device: open URL " + url);
 }
 
-const std::string& Device::lastOpenedURL() {
-    return State().lastURL;
-}
-
 void Device::Quit() {
-    if (World* world = World::CurrentOrNull()) {
-        world->RequestQuit();
-        return;
-    }
-    Log::Warning("device: quit asked with no world running");
+    world_.RequestQuit();
 }
 
 void Device::SetApplicationPaused(bool paused) {
-    if (World* world = World::CurrentOrNull()) {
-        world->SetApplicationPaused(paused);
-        return;
-    }
-    Log::Warning("device: app pause changed with no world running");
-}
-
-void Device::Reset() {
-    State() = DeviceState{};
+    world_.SetApplicationPaused(paused);
 }
 
 namespace {
@@ -160,21 +102,26 @@ namespace {
     return true;
 }();
 
+// The console's `call Device.OP` reaches the current world's device.
+Device& TheDevice() {
+    return World::Current().Service<Device>();
+}
+
 }  // namespace
 
 CD_REFLECT(Device) {
-    type.StaticOp("SystemMemorySize", &Device::SystemMemorySize)
-        .StaticOp("DeviceModel", &Device::DeviceModel)
-        .StaticOp("targetFrameRate", &Device::targetFrameRate)
-        .StaticOp("SetTargetFrameRate", &Device::SetTargetFrameRate)
-        .StaticOp("sleepTimeout", &Device::sleepTimeout)
-        .StaticOp("SetScreenSleepTimeout", &Device::SetScreenSleepTimeout)
-        .StaticOp("GetQualityLevel", &Device::GetQualityLevel)
-        .StaticOp("SetQualityLevel", &Device::SetQualityLevel)
-        .StaticOp("internetReachability", &Device::internetReachability)
-        .StaticOp("OpenURL", &Device::OpenURL)
-        .StaticOp("lastOpenedURL", &Device::lastOpenedURL)
-        .StaticOp("Quit", &Device::Quit);
+    type.StaticOp("SystemMemorySize", +[] { return TheDevice().SystemMemorySize(); })
+        .StaticOp("DeviceModel", +[] { return TheDevice().DeviceModel(); })
+        .StaticOp("targetFrameRate", +[] { return TheDevice().targetFrameRate(); })
+        .StaticOp("SetTargetFrameRate", +[](int rate) { TheDevice().SetTargetFrameRate(rate); })
+        .StaticOp("sleepTimeout", +[] { return TheDevice().sleepTimeout(); })
+        .StaticOp("SetScreenSleepTimeout", +[](int timeout) { TheDevice().SetScreenSleepTimeout(timeout); })
+        .StaticOp("GetQualityLevel", +[] { return TheDevice().GetQualityLevel(); })
+        .StaticOp("SetQualityLevel", +[](int level) { TheDevice().SetQualityLevel(level); })
+        .StaticOp("internetReachability", +[] { return TheDevice().internetReachability(); })
+        .StaticOp("OpenURL", +[](const std::string& url) { TheDevice().OpenURL(url); })
+        .StaticOp("lastOpenedURL", +[]() -> const std::string& { return TheDevice().lastOpenedURL(); })
+        .StaticOp("Quit", +[] { TheDevice().Quit(); });
 }
 
 }  // namespace cd

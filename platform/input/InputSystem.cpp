@@ -36,10 +36,6 @@ InputSystem::~InputSystem() {
     world_.RemoveHook(hook_);
 }
 
-InputSystem& InputSystem::Current() {
-    return World::Current().Service<InputSystem>();
-}
-
 void InputSystem::SetBindings(InputBindings bindings) {
     bindings_ = std::move(bindings);
     states_.assign(bindings_.actions.size(), ActionState{});

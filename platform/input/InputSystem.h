@@ -61,8 +61,6 @@ class InputSystem {
     glm::vec2 mousePosition() const { return mousePosition_; }
     bool HasAction(std::string_view action) const;
 
-    static InputSystem& Current();
-
   private:
     struct ActionState {
         float raw = 0.0f;

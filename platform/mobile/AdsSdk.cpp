@@ -1,6 +1,5 @@
 #include "platform/mobile/AdsSdk.h"
 
-#include <stdexcept>
 #include <utility>
 
 #include "platform/runtime/World.h"
@@ -8,8 +7,6 @@
 namespace cd {
 
 namespace {
-
-AdsSdk* currentSdk = nullptr;
 
 // Posted actions run at this frame's async point if it is still to come; an action that finds
 // itself in the frame it was posted in goes round once more.
@@ -27,20 +24,6 @@ void PostAfterFrame(World& world, int64_t frame, std::function<void()> action) {
 void AdsSdk::RunInNextFrame(std::function<void()> action) {
     World& world = World::Current();
     PostAfterFrame(world, world.time().frameCount, std::move(action));
-}
-
-AdsSdk& AdsSdk::Current() {
-    if (!currentSdk)
-        throw std::logic_error("no ads service is set (AdsSdk::SetCurrent; SimulatedServices sets one)");
-    return *currentSdk;
-}
-
-AdsSdk* AdsSdk::CurrentOrNull() {
-    return currentSdk;
-}
-
-void AdsSdk::SetCurrent(AdsSdk* sdk) {
-    currentSdk = sdk;
 }
 
 }  // namespace cd

@@ -54,11 +54,11 @@ class AdsSdk {
     // never the current one, even when called before this frame's async point. Main thread only.
     virtual void RunInNextFrame(std::function<void()> action);
 
-    // The service the game's code reaches. Set by whoever owns it (the app, a test); asking when
-    // none is set throws std::logic_error saying so.
-    static AdsSdk& Current();
-    static AdsSdk* CurrentOrNull();
-    static void SetCurrent(AdsSdk* sdk);
+    // The game's code finds it in the world's services (World::Service<AdsSdk>()), where whoever
+    // owns it installs it (the app, a test); asking when none is installed throws this.
+    static constexpr const char* kMissingService =
+        "no ads service is installed in the world "
+        "(World::InstallService<AdsSdk>; SimulatedServices installs one)";
 };
 
 }  // namespace cd

@@ -5,6 +5,7 @@
 #include "platform/console/CommandArgs.h"
 #include "platform/console/Console.h"
 #include "platform/mobile/AnalyticsRecorder.h"
+#include "platform/runtime/World.h"
 
 namespace cd {
 
@@ -12,7 +13,8 @@ namespace {
 
 void PrintEvents(Console& console, const CommandArgs& args) {
     args.ExpectCount(0);
-    for (const auto& event : AnalyticsRecorder::Current().Take()) console.Print(event.ConsoleLine());
+    for (const auto& event : console.world().Service<AnalyticsRecorder>().Take())
+        console.Print(event.ConsoleLine());
 }
 
 [[maybe_unused]] const bool eventsRegistered = [] {

@@ -15,13 +15,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-AnalyticsRecorder* currentRecorder = nullptr;
-
-AnalyticsRecorder& FallbackRecorder() {
-    static AnalyticsRecorder recorder;
-    return recorder;
-}
-
 // A run killed half-way through a line leaves it unterminated; the next object starts on a line
 // of its own so that every complete line still reads.
 bool EndsInsideALine(const fs::path& file) {
@@ -81,12 +74,8 @@ void AnalyticsRecorder::GiveUpFile(const std::string& why) {
     file_.close();
 }
 
-AnalyticsRecorder& AnalyticsRecorder::Current() {
-    return currentRecorder ? *currentRecorder : FallbackRecorder();
-}
-
-void AnalyticsRecorder::SetCurrent(AnalyticsRecorder* recorder) {
-    currentRecorder = recorder;
+std::shared_ptr<AnalyticsRecorder> AnalyticsRecorder::CreateDefault(World&) {
+    return std::make_shared<AnalyticsRecorder>();
 }
 
 }  // namespace cd

@@ -9,6 +9,8 @@
 
 namespace cd {
 
+class World;
+
 // Where both analytics stand-ins put what they record: in memory, in the order it happened, until
 // the console's `events` takes it, and appended to a JSON-lines file (one object per line) so a
 // playtest leaves a record behind. A file that cannot be written costs one warning; recording
@@ -38,10 +40,9 @@ class AnalyticsRecorder {
     // Empty for a recorder that never had a file.
     const std::filesystem::path& FilePath() const { return path_; }
 
-    // The recorder the console's `events` reads. Set by whoever owns it; when none is set, a
-    // process-wide in-memory one serves.
-    static AnalyticsRecorder& Current();
-    static void SetCurrent(AnalyticsRecorder* recorder);
+    // The recorder the console's `events` reads is the world's (World::Service<AnalyticsRecorder>());
+    // when none is installed, the world makes an in-memory one.
+    static std::shared_ptr<AnalyticsRecorder> CreateDefault(World& world);
 
   private:
     void Append(const AnalyticsEvent& event);

@@ -7,8 +7,6 @@ namespace cd {
 
 namespace {
 
-AnalyticsSdk* currentSdk = nullptr;
-
 // Names for the console, which prints enums by name and takes a name or a number.
 [[maybe_unused]] const bool analyticsEnumsNamed = [] {
     using S = AnalyticsSdk;
@@ -49,14 +47,8 @@ AnalyticsSdk* currentSdk = nullptr;
 
 }  // namespace
 
-AnalyticsSdk& AnalyticsSdk::Current() {
-    if (currentSdk) return *currentSdk;
-    static RecordingAnalyticsSdk fallback;
-    return fallback;
-}
-
-void AnalyticsSdk::SetCurrent(AnalyticsSdk* sdk) {
-    currentSdk = sdk;
+std::shared_ptr<AnalyticsSdk> AnalyticsSdk::CreateDefault(World&) {
+    return std::make_shared<RecordingAnalyticsSdk>();
 }
 
 }  // namespace cd

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <memory>
 #include <string_view>
 
 namespace cd {
+
+class World;
 
 // The typed analytics service as the game sees it: ad, design, progression and error events.
 // A real SDK binding implements this; RecordingAnalyticsSdk stands in for it. The enum values
@@ -24,10 +27,9 @@ class AnalyticsSdk {
     virtual void NewProgressionEvent(ProgressionStatus status, std::string_view mode, int score) = 0;
     virtual void NewErrorEvent(ErrorSeverity severity, std::string_view text) = 0;
 
-    // The service the game's code reaches. Set by whoever owns it; when none is set, a process-wide
-    // stand-in that records into AnalyticsRecorder::Current() serves.
-    static AnalyticsSdk& Current();
-    static void SetCurrent(AnalyticsSdk* sdk);
+    // The game's code finds it in the world's services (World::Service<AnalyticsSdk>()); when none
+    // is installed, the world makes this stand-in, recording into the world's AnalyticsRecorder.
+    static std::shared_ptr<AnalyticsSdk> CreateDefault(World& world);
 };
 
 }  // namespace cd

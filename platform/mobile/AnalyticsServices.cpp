@@ -4,22 +4,12 @@
 
 namespace cd {
 
-AnalyticsServices::AnalyticsServices(std::unique_ptr<AnalyticsRecorder> recorder)
-    : recorder_(recorder ? std::move(recorder) : std::make_unique<AnalyticsRecorder>()),
-      app_(*recorder_),
-      sdk_(*recorder_),
-      previousRecorder_(&AnalyticsRecorder::Current()),
-      previousApp_(&AppAnalytics::Current()),
-      previousSdk_(&AnalyticsSdk::Current()) {
-    AnalyticsRecorder::SetCurrent(recorder_.get());
-    AppAnalytics::SetCurrent(&app_);
-    AnalyticsSdk::SetCurrent(&sdk_);
-}
-
-AnalyticsServices::~AnalyticsServices() {
-    AnalyticsSdk::SetCurrent(previousSdk_);
-    AppAnalytics::SetCurrent(previousApp_);
-    AnalyticsRecorder::SetCurrent(previousRecorder_);
-}
+AnalyticsServices::AnalyticsServices(World& world, std::shared_ptr<AnalyticsRecorder> recorder)
+    : recorder_(recorder ? std::move(recorder) : std::make_shared<AnalyticsRecorder>()),
+      app_(std::make_shared<RecordingAppAnalytics>(recorder_)),
+      sdk_(std::make_shared<RecordingAnalyticsSdk>(recorder_)),
+      installedRecorder_(world, recorder_),
+      installedApp_(world, app_),
+      installedSdk_(world, sdk_) {}
 
 }  // namespace cd

@@ -5,32 +5,34 @@
 #include "platform/mobile/AnalyticsRecorder.h"
 #include "platform/mobile/RecordingAnalyticsSdk.h"
 #include "platform/mobile/RecordingAppAnalytics.h"
+#include "platform/runtime/InstalledService.h"
 
 namespace cd {
 
 class AnalyticsSdk;
 class AppAnalytics;
+class World;
 
-// Both analytics stand-ins over one recorder, made the current ones for as long as this lives;
-// the ones current before are put back at the end.
+// Both analytics stand-ins over one recorder, installed in the world for as long as this lives;
+// the ones installed before are put back at the end. `world` must outlive this.
 class AnalyticsServices {
   public:
-    explicit AnalyticsServices(std::unique_ptr<AnalyticsRecorder> recorder);
-    ~AnalyticsServices();
+    // A null recorder gives an in-memory one.
+    AnalyticsServices(World& world, std::shared_ptr<AnalyticsRecorder> recorder);
     AnalyticsServices(const AnalyticsServices&) = delete;
     AnalyticsServices& operator=(const AnalyticsServices&) = delete;
 
     AnalyticsRecorder& recorder() { return *recorder_; }
-    RecordingAppAnalytics& app() { return app_; }
-    RecordingAnalyticsSdk& sdk() { return sdk_; }
+    RecordingAppAnalytics& app() { return *app_; }
+    RecordingAnalyticsSdk& sdk() { return *sdk_; }
 
   private:
-    std::unique_ptr<AnalyticsRecorder> recorder_;
-    RecordingAppAnalytics app_;
-    RecordingAnalyticsSdk sdk_;
-    AnalyticsRecorder* previousRecorder_;
-    AppAnalytics* previousApp_;
-    AnalyticsSdk* previousSdk_;
+    std::shared_ptr<AnalyticsRecorder> recorder_;
+    std::shared_ptr<RecordingAppAnalytics> app_;
+    std::shared_ptr<RecordingAnalyticsSdk> sdk_;
+    InstalledService<AnalyticsRecorder> installedRecorder_;
+    InstalledService<AppAnalytics> installedApp_;
+    InstalledService<AnalyticsSdk> installedSdk_;
 };
 
 }  // namespace cd

@@ -4,20 +4,8 @@
 
 namespace cd {
 
-namespace {
-
-AppAnalytics* currentAnalytics = nullptr;
-
-}  // namespace
-
-AppAnalytics& AppAnalytics::Current() {
-    if (currentAnalytics) return *currentAnalytics;
-    static RecordingAppAnalytics fallback;
-    return fallback;
-}
-
-void AppAnalytics::SetCurrent(AppAnalytics* analytics) {
-    currentAnalytics = analytics;
+std::shared_ptr<AppAnalytics> AppAnalytics::CreateDefault(World&) {
+    return std::make_shared<RecordingAppAnalytics>();
 }
 
 }  // namespace cd

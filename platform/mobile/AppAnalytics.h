@@ -1,8 +1,11 @@
 #pragma once
 
+#include <memory>
 #include <string_view>
 
 namespace cd {
+
+class World;
 
 // The app analytics service as the game sees it: named events and user properties, and a switch
 // for collection. A real SDK binding implements this; RecordingAppAnalytics stands in for it.
@@ -16,10 +19,9 @@ class AppAnalytics {
     // Any name is accepted as given; what the service makes of it is its own business.
     virtual void LogEvent(std::string_view name) = 0;
 
-    // The service the game's code reaches. Set by whoever owns it; when none is set, a process-wide
-    // stand-in that records into AnalyticsRecorder::Current() serves.
-    static AppAnalytics& Current();
-    static void SetCurrent(AppAnalytics* analytics);
+    // The game's code finds it in the world's services (World::Service<AppAnalytics>()); when none
+    // is installed, the world makes this stand-in, recording into the world's AnalyticsRecorder.
+    static std::shared_ptr<AppAnalytics> CreateDefault(World& world);
 };
 
 }  // namespace cd

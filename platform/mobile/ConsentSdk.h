@@ -40,11 +40,11 @@ class ConsentSdk {
     virtual ConsentStatus GetConsentStatus() const = 0;
     virtual void LoadForm(LoadCallback done) = 0;
 
-    // The service the game's code reaches. Set by whoever owns it (the app, a test); asking when
-    // none is set throws std::logic_error saying so.
-    static ConsentSdk& Current();
-    static ConsentSdk* CurrentOrNull();
-    static void SetCurrent(ConsentSdk* sdk);
+    // The game's code finds it in the world's services (World::Service<ConsentSdk>()), where whoever
+    // owns it installs it (the app, a test); asking when none is installed throws this.
+    static constexpr const char* kMissingService =
+        "no consent service is installed in the world "
+        "(World::InstallService<ConsentSdk>; SimulatedServices installs one)";
 };
 
 }  // namespace cd

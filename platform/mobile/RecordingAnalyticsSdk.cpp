@@ -5,6 +5,7 @@
 
 #include "platform/mobile/AnalyticsRecorder.h"
 #include "platform/runtime/Codec.h"
+#include "platform/runtime/World.h"
 
 namespace cd {
 
@@ -38,7 +39,7 @@ void RecordingAnalyticsSdk::NewErrorEvent(ErrorSeverity severity, std::string_vi
 }
 
 void RecordingAnalyticsSdk::Record(const char* kind, nlohmann::ordered_json fields) {
-    AnalyticsRecorder& recorder = recorder_ ? *recorder_ : AnalyticsRecorder::Current();
+    AnalyticsRecorder& recorder = recorder_ ? *recorder_ : World::Current().Service<AnalyticsRecorder>();
     recorder.Record({"AnalyticsSdk", kind, std::move(fields)});
 }
 

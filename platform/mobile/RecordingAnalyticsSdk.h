@@ -1,6 +1,8 @@
 #pragma once
 
+#include <memory>
 #include <string_view>
+#include <utility>
 
 #include "platform/mobile/AnalyticsEvent.h"
 #include "platform/mobile/AnalyticsSdk.h"
@@ -16,10 +18,10 @@ class AnalyticsRecorder;
 // service is asked of initialized().
 class RecordingAnalyticsSdk : public AnalyticsSdk {
   public:
-    // Records into AnalyticsRecorder::Current() as it is at each event.
+    // Records into the current world's AnalyticsRecorder as it is at each event.
     RecordingAnalyticsSdk() = default;
-    // `recorder` must outlive this.
-    explicit RecordingAnalyticsSdk(AnalyticsRecorder& recorder) : recorder_(&recorder) {}
+    explicit RecordingAnalyticsSdk(std::shared_ptr<AnalyticsRecorder> recorder)
+        : recorder_(std::move(recorder)) {}
 
     void Initialize() override { initialized_ = true; }
     void NewAdEvent(AdAction action, AdType adType, std::string_view network,
@@ -33,7 +35,7 @@ class RecordingAnalyticsSdk : public AnalyticsSdk {
   private:
     void Record(const char* kind, nlohmann::ordered_json fields);
 
-    AnalyticsRecorder* recorder_ = nullptr;
+    std::shared_ptr<AnalyticsRecorder> recorder_;
     bool initialized_ = false;
 };
 

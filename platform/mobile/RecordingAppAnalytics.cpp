@@ -1,6 +1,7 @@
 #include "platform/mobile/RecordingAppAnalytics.h"
 
 #include "platform/mobile/AnalyticsRecorder.h"
+#include "platform/runtime/World.h"
 
 namespace cd {
 
@@ -11,7 +12,7 @@ void RecordingAppAnalytics::SetUserProperty(std::string_view name, std::string_v
 void RecordingAppAnalytics::LogEvent(std::string_view name) {
     // With collection off the real service drops events rather than queueing them.
     if (!collectionEnabled_) return;
-    AnalyticsRecorder& recorder = recorder_ ? *recorder_ : AnalyticsRecorder::Current();
+    AnalyticsRecorder& recorder = recorder_ ? *recorder_ : World::Current().Service<AnalyticsRecorder>();
     recorder.Record({"AppAnalytics", "app", {{"name", std::string(name)}}});
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/mobile/AppAnalytics.h"
 
@@ -15,10 +17,10 @@ class AnalyticsRecorder;
 // (the default); user properties are kept here for tests and the inspector.
 class RecordingAppAnalytics : public AppAnalytics {
   public:
-    // Records into AnalyticsRecorder::Current() as it is at each event.
+    // Records into the current world's AnalyticsRecorder as it is at each event.
     RecordingAppAnalytics() = default;
-    // `recorder` must outlive this.
-    explicit RecordingAppAnalytics(AnalyticsRecorder& recorder) : recorder_(&recorder) {}
+    explicit RecordingAppAnalytics(std::shared_ptr<AnalyticsRecorder> recorder)
+        : recorder_(std::move(recorder)) {}
 
     void SetAnalyticsCollectionEnabled(bool enabled) override { collectionEnabled_ = enabled; }
     void SetUserProperty(std::string_view name, std::string_view value) override;
@@ -28,7 +30,7 @@ class RecordingAppAnalytics : public AppAnalytics {
     std::optional<std::string> UserProperty(std::string_view name) const;
 
   private:
-    AnalyticsRecorder* recorder_ = nullptr;
+    std::shared_ptr<AnalyticsRecorder> recorder_;
     bool collectionEnabled_ = true;
     std::map<std::string, std::string, std::less<>> userProperties_;
 };

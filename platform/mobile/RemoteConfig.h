@@ -44,11 +44,11 @@ class RemoteConfig {
     // The activated value, else the default, else an empty value of source Static.
     virtual RemoteConfigValue GetValue(std::string_view key) const = 0;
 
-    // The service the game's code reaches. Set by whoever owns it (the app, a test); asking when
-    // none is set throws std::logic_error saying so.
-    static RemoteConfig& Current();
-    static RemoteConfig* CurrentOrNull();
-    static void SetCurrent(RemoteConfig* config);
+    // The game's code finds it in the world's services (World::Service<RemoteConfig>()), where whoever
+    // owns it installs it (the app, a test); asking when none is installed throws this.
+    static constexpr const char* kMissingService =
+        "no remote configuration service is installed in the world "
+        "(World::InstallService<RemoteConfig>; SimulatedServices installs one)";
 };
 
 }  // namespace cd

@@ -18,11 +18,11 @@ class ReviewService {
     virtual std::shared_ptr<ReviewOperation> RequestReviewFlow() = 0;
     virtual std::shared_ptr<ReviewOperation> LaunchReviewFlow(const ReviewInfo& ticket) = 0;
 
-    // The service the game's code reaches. Set by whoever owns it (the app, a test); asking when
-    // none is set throws std::logic_error saying so.
-    static ReviewService& Current();
-    static ReviewService* CurrentOrNull();
-    static void SetCurrent(ReviewService* service);
+    // The game's code finds it in the world's services (World::Service<ReviewService>()), where whoever
+    // owns it installs it (the app, a test); asking when none is installed throws this.
+    static constexpr const char* kMissingService =
+        "no review service is installed in the world "
+        "(World::InstallService<ReviewService>; SimulatedServices installs one)";
 };
 
 }  // namespace cd

@@ -11,6 +11,7 @@
 #include "platform/mobile/SimulatedConsent.h"
 #include "platform/mobile/SimulatedRemoteConfig.h"
 #include "platform/mobile/SimulatedReview.h"
+#include "platform/runtime/World.h"
 
 namespace cd {
 
@@ -40,7 +41,7 @@ AdFormat Format(const CommandArgs& args, size_t index) {
 
 void Ads(Console& console, const CommandArgs& args) {
     args.ExpectAtLeast(1);
-    auto& ads = Stand<SimulatedAds>(AdsSdk::CurrentOrNull(), "ads");
+    auto& ads = Stand<SimulatedAds>(console.world().FindService<AdsSdk>(), "ads");
     switch (args.Choice(0, {"fill", "latency", "fail-show", "close", "showing", "click", "reward",
                              "close-by-itself"})) {
         case 0: {
@@ -96,16 +97,17 @@ void Ads(Console& console, const CommandArgs& args) {
     }
 }
 
-void Remote(Console&, const CommandArgs& args) {
+void Remote(Console& console, const CommandArgs& args) {
     args.ExpectCount(3);
     args.Choice(0, {"set"});
     // The server's value: the game sees it after its next fetch and activate.
-    Stand<SimulatedRemoteConfig>(RemoteConfig::CurrentOrNull(), "remote").SetServerValue(args[1], args[2]);
+    Stand<SimulatedRemoteConfig>(console.world().FindService<RemoteConfig>(), "remote")
+        .SetServerValue(args[1], args[2]);
 }
 
-void Consent(Console&, const CommandArgs& args) {
+void Consent(Console& console, const CommandArgs& args) {
     args.ExpectAtLeast(1);
-    auto& consent = Stand<SimulatedConsent>(ConsentSdk::CurrentOrNull(), "consent");
+    auto& consent = Stand<SimulatedConsent>(console.world().FindService<ConsentSdk>(), "consent");
     const size_t choice = args.Choice(0, {"required", "not-required", "answer", "wait-for-player"});
     if (choice < 2) {
         args.ExpectCount(1);
@@ -125,9 +127,9 @@ void Consent(Console&, const CommandArgs& args) {
         throw ConsoleError("consent answer: no consent form is waiting for an answer");
 }
 
-void Review(Console&, const CommandArgs& args) {
+void Review(Console& console, const CommandArgs& args) {
     args.ExpectCount(2);
-    auto& review = Stand<SimulatedReview>(ReviewService::CurrentOrNull(), "review");
+    auto& review = Stand<SimulatedReview>(console.world().FindService<ReviewService>(), "review");
     if (args.Choice(0, {"answer", "wait-for-player"}) == 1) {
         review.SetWaitForPlayer(OnOff(args, 1));
         return;

@@ -112,7 +112,7 @@ std::shared_ptr<BannerView> SimulatedAds::CreateBanner(const std::string& unitId
 }
 
 std::optional<AdError> SimulatedAds::LoadFailure(AdFormat format) {
-    if (Device::internetReachability() == NetworkReachability::NotReachable)
+    if (World::Current().Service<Device>().internetReachability() == NetworkReachability::NotReachable)
         return AdError{AdError::Code::Network, "Network error: the device is offline."};
     std::uniform_real_distribution<double> draw(0.0, 1.0);
     if (draw(random_) >= settings_[format].fillRate) return AdError{AdError::Code::NoFill, "No fill."};

@@ -7,13 +7,14 @@
 #include "platform/mobile/ServiceTimer.h"
 #include "platform/mobile/SimulatedConsentForm.h"
 #include "platform/runtime/Log.h"
+#include "platform/runtime/World.h"
 
 namespace cd {
 
 namespace {
 
 bool Offline() {
-    return Device::internetReachability() == NetworkReachability::NotReachable;
+    return World::Current().Service<Device>().internetReachability() == NetworkReachability::NotReachable;
 }
 
 FormError OfflineError() {

@@ -5,6 +5,7 @@
 
 #include "platform/device/Device.h"
 #include "platform/mobile/ServiceTimer.h"
+#include "platform/runtime/World.h"
 
 namespace cd {
 
@@ -43,7 +44,7 @@ void SimulatedRemoteConfig::FetchAsync(double cacheExpirationSeconds, std::funct
 
 void SimulatedRemoteConfig::FinishServerFetch(const std::function<void(TaskStatus)>& done) {
     --inFlight_;
-    if (Device::internetReachability() == NetworkReachability::NotReachable) {
+    if (World::Current().Service<Device>().internetReachability() == NetworkReachability::NotReachable) {
         Complete(LastFetchStatus::Failure, FetchFailureReason::Error, done);
         return;
     }

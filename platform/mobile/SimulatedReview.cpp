@@ -5,6 +5,7 @@
 #include "platform/device/Device.h"
 #include "platform/mobile/ServiceTimer.h"
 #include "platform/runtime/Log.h"
+#include "platform/runtime/World.h"
 
 namespace cd {
 
@@ -19,7 +20,7 @@ double SimulatedReview::Latency() const {
 std::shared_ptr<ReviewOperation> SimulatedReview::RequestReviewFlow() {
     auto operation = std::make_shared<ReviewOperation>();
     ServiceTimer::After(Latency(), [self = shared_from_this(), operation] {
-        if (Device::internetReachability() == NetworkReachability::NotReachable) {
+        if (World::Current().Service<Device>().internetReachability() == NetworkReachability::NotReachable) {
             operation->Finish(ReviewOperation::ErrorCode::NetworkError);
             return;
         }

@@ -8,16 +8,17 @@
 #include "platform/mobile/SimulatedRemoteConfig.h"
 #include "platform/mobile/SimulatedReview.h"
 #include "platform/mobile/SimulatedToast.h"
+#include "platform/runtime/InstalledService.h"
 #include "platform/runtime/World.h"
 
 namespace cd {
 
 // The stand-ins for the mobile services (ads, remote configuration, consent, review, toast; the
-// analytics ones are AnalyticsServices), made the current ones for as long as this lives; the
-// ones current before are put back at the end.
+// analytics ones are AnalyticsServices), installed in the world for as long as this lives; the
+// ones installed before are put back at the end. `world` must outlive this.
 class SimulatedServices {
   public:
-    explicit SimulatedServices(const ServicesConfig& config = ServicesConfig());
+    explicit SimulatedServices(World& world, const ServicesConfig& config = ServicesConfig());
     ~SimulatedServices();
     SimulatedServices(const SimulatedServices&) = delete;
     SimulatedServices& operator=(const SimulatedServices&) = delete;
@@ -27,27 +28,27 @@ class SimulatedServices {
     // the next frame is the first after the return (real-time waits that fell due run in it, and
     // its game time is capped like any long frame's). A real clock is left alone; the desktop
     // player holds its frames itself while OnScreen(). An ad that does not close by itself
-    // (closeByItself off) stays up while frames run, until Close. `world` must outlive this.
-    void HoldFramesWhileAdsShow(World& world);
+    // (closeByItself off) stays up while frames run, until Close.
+    void HoldFramesWhileAdsShow();
 
     SimulatedAds& ads() { return *ads_; }
     SimulatedRemoteConfig& remoteConfig() { return *remoteConfig_; }
     SimulatedConsent& consent() { return *consent_; }
     SimulatedReview& review() { return *review_; }
-    SimulatedToast& toast() { return toast_; }
+    SimulatedToast& toast() { return *toast_; }
 
   private:
+    World& world_;
     std::shared_ptr<SimulatedAds> ads_;
     std::shared_ptr<SimulatedRemoteConfig> remoteConfig_;
     std::shared_ptr<SimulatedConsent> consent_;
     std::shared_ptr<SimulatedReview> review_;
-    SimulatedToast toast_;
-    AdsSdk* previousAds_;
-    RemoteConfig* previousRemoteConfig_;
-    ConsentSdk* previousConsent_;
-    ReviewService* previousReview_;
-    ToastNotice* previousToast_;
-    World* hookedWorld_ = nullptr;
+    std::shared_ptr<SimulatedToast> toast_;
+    InstalledService<AdsSdk> installedAds_;
+    InstalledService<RemoteConfig> installedRemoteConfig_;
+    InstalledService<ConsentSdk> installedConsent_;
+    InstalledService<ReviewService> installedReview_;
+    InstalledService<ToastNotice> installedToast_;
     World::HookId hook_ = 0;
 };
 

@@ -12,11 +12,11 @@ class ToastNotice {
 
     virtual void ShowShort(std::string_view text) = 0;
 
-    // The service the game's code reaches. Set by whoever owns it (the app, a test); asking when
-    // none is set throws std::logic_error saying so.
-    static ToastNotice& Current();
-    static ToastNotice* CurrentOrNull();
-    static void SetCurrent(ToastNotice* toast);
+    // The game's code finds it in the world's services (World::Service<ToastNotice>()), where whoever
+    // owns it installs it (the app, a test); asking when none is installed throws this.
+    static constexpr const char* kMissingService =
+        "no toast service is installed in the world "
+        "(World::InstallService<ToastNotice>; SimulatedServices installs one)";
 };
 
 }  // namespace cd

@@ -11,17 +11,6 @@
 
 namespace cd {
 
-namespace {
-
-PrefsStore* currentStore = nullptr;
-
-PrefsStore& FallbackStore() {
-    static const std::unique_ptr<PrefsStore> store = PrefsStore::InMemory();
-    return *store;
-}
-
-}  // namespace
-
 std::unique_ptr<PrefsStore> PrefsStore::Open(const std::filesystem::path& dataDir,
                                              std::chrono::milliseconds lockWait) {
     try {
@@ -45,12 +34,8 @@ std::unique_ptr<PrefsStore> PrefsStore::InMemory() {
     return std::make_unique<MemoryPrefsStore>();
 }
 
-PrefsStore& PrefsStore::Current() {
-    return currentStore ? *currentStore : FallbackStore();
-}
-
-void PrefsStore::SetCurrent(PrefsStore* store) {
-    currentStore = store;
+std::shared_ptr<PrefsStore> PrefsStore::CreateDefault(World&) {
+    return InMemory();
 }
 
 }  // namespace cd

@@ -9,6 +9,8 @@
 
 namespace cd {
 
+class World;
+
 // Persistent key-value settings: integers, floats and texts by key, kept in an SQLite file.
 //
 // Reads and writes go through an in-memory table, so a write is visible at once. Changed keys are
@@ -71,10 +73,9 @@ public:
     // The line the game shows the player while changes are not being saved; empty otherwise.
     std::string SaveNotice() const;
 
-    // The store the game's static accessors use. Set by the world that owns it; when none is set,
-    // a process-wide in-memory store serves.
-    static PrefsStore& Current();
-    static void SetCurrent(PrefsStore* store);
+    // The store the game's static accessors use is the world's (World::Service<PrefsStore>()),
+    // installed by whoever opened it; when none is installed, the world makes an in-memory one.
+    static std::shared_ptr<PrefsStore> CreateDefault(World& world);
 };
 
 }  // namespace cd

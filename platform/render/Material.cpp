@@ -7,6 +7,7 @@
 #include "platform/render/TextureLibrary.h"
 #include "platform/runtime/EnumNames.h"
 #include "platform/runtime/RefResolver.h"
+#include "platform/runtime/World.h"
 
 namespace cd {
 
@@ -283,7 +284,7 @@ void Codec<std::shared_ptr<Material>>::Read(const nlohmann::json& j, std::shared
     }
     if (j.is_string()) {
         if (j.get<std::string>().empty()) throw FieldError("expected a material name, got an empty one");
-        out = MaterialLibrary::Current().Get(j.get<std::string>());
+        out = World::Current().Service<MaterialLibrary>().Get(j.get<std::string>());
         return;
     }
     if (!j.is_object()) throw FieldError("expected a material name or object, got " + codec::Describe(j));
@@ -292,7 +293,7 @@ void Codec<std::shared_ptr<Material>>::Read(const nlohmann::json& j, std::shared
         if (!j["name"].is_string() || j["name"].get<std::string>().empty())
             throw FieldError("\"name\": expected a material name, got " + codec::Describe(j["name"]));
         // Checked on a copy first, so a bad object leaves the shared material as it was.
-        const auto shared = MaterialLibrary::Current().Get(j["name"].get<std::string>());
+        const auto shared = World::Current().Service<MaterialLibrary>().Get(j["name"].get<std::string>());
         Material trial(*shared);
         trial.ReadJson(j);
         shared->ReadJson(j);

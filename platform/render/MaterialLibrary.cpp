@@ -18,8 +18,4 @@ std::shared_ptr<Material> MaterialLibrary::Find(std::string_view name) const {
     return found == materials_.end() ? nullptr : found->second;
 }
 
-MaterialLibrary& MaterialLibrary::Current() {
-    return World::Current().Service<MaterialLibrary>();
-}
-
 }  // namespace cd

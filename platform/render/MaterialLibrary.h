@@ -19,7 +19,6 @@ class MaterialLibrary {
     // The material of that name, made with the default properties on first use.
     std::shared_ptr<Material> Get(std::string_view name);
     std::shared_ptr<Material> Find(std::string_view name) const;
-    static MaterialLibrary& Current();
 
   private:
     std::map<std::string, std::shared_ptr<Material>, std::less<>> materials_;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <glm/gtc/constants.hpp>
 
+#include "platform/device/Device.h"
 #include "platform/render/EnabledRegistry.h"
 #include "platform/render/QualitySettings.h"
 #include "platform/runtime/EnumNames.h"
@@ -11,6 +12,7 @@
 #include "platform/runtime/Time.h"
 #include "platform/runtime/Transform.h"
 #include "platform/runtime/TypeBuilder.h"
+#include "platform/runtime/World.h"
 
 namespace cd {
 
@@ -169,7 +171,8 @@ void ParticleSystem::Simulate(float seconds) {
         }
         time_ += seconds;
         if (looping && duration > 0.0f) time_ = std::fmod(time_, static_cast<double>(duration));
-        const float rate = std::max(emissionRate, 0.0f) * QualitySettings::Current().particleDensity;
+        const int quality = World::Current().Service<Device>().GetQualityLevel();
+        const float rate = std::max(emissionRate, 0.0f) * QualitySettings::ForLevel(quality).particleDensity;
         emitCarry_ += static_cast<double>(rate) * emitTime;
         // A hair of slack, so that a rate × time that makes a whole number emits that many.
         while (emitCarry_ >= 1.0 - 1e-6) {

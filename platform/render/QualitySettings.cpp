@@ -27,8 +27,4 @@ const QualityPreset& QualitySettings::ForLevel(int level) {
     return kPresets[static_cast<size_t>(std::clamp(level, 0, kLevelCount - 1))];
 }
 
-const QualityPreset& QualitySettings::Current() {
-    return ForLevel(Device::GetQualityLevel());
-}
-
 }  // namespace cd

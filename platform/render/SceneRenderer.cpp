@@ -5,6 +5,7 @@
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/device/Device.h"
 #include "platform/runtime/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/LineRenderer.h"
@@ -16,6 +17,7 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Transform.h"
+#include "platform/runtime/World.h"
 
 namespace cd {
 
@@ -100,7 +102,7 @@ const RenderFrame& SceneRenderer::Build(int width, int height) {
     frame_.Clear();
     frame_.width = width;
     frame_.height = height;
-    frame_.quality = QualitySettings::Current();
+    frame_.quality = QualitySettings::ForLevel(World::Current().Service<Device>().GetQualityLevel());
     frame_.skyColor = RenderSettings::skyColor;
     frame_.skyHorizonColor = RenderSettings::skyHorizonColor;
     frame_.groundColor = RenderSettings::groundColor;

@@ -5,6 +5,7 @@
 
 #include "platform/render/TextureLibrary.h"
 #include "platform/runtime/EnumNames.h"
+#include "platform/runtime/World.h"
 
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
@@ -118,7 +119,7 @@ void Codec<std::shared_ptr<Texture>>::Read(const nlohmann::json& j, std::shared_
     }
     if (!j.is_string() || j.get<std::string>().empty())
         throw FieldError("expected a texture name, got " + codec::Describe(j));
-    out = TextureLibrary::Current().Get(j.get<std::string>());
+    out = World::Current().Service<TextureLibrary>().Get(j.get<std::string>());
 }
 
 void Codec<std::shared_ptr<Texture>>::Parse(std::string_view text, std::shared_ptr<Texture>& out,
@@ -127,7 +128,7 @@ void Codec<std::shared_ptr<Texture>>::Parse(std::string_view text, std::shared_p
         out = nullptr;
         return;
     }
-    out = TextureLibrary::Current().Get(text);
+    out = World::Current().Service<TextureLibrary>().Get(text);
 }
 
 std::string Codec<std::shared_ptr<Texture>>::Print(const std::shared_ptr<Texture>& texture) {

@@ -18,8 +18,4 @@ std::shared_ptr<Texture> TextureLibrary::Find(std::string_view name) const {
     return found == textures_.end() ? nullptr : found->second;
 }
 
-TextureLibrary& TextureLibrary::Current() {
-    return World::Current().Service<TextureLibrary>();
-}
-
 }  // namespace cd

@@ -20,8 +20,6 @@ class TextureLibrary {
     // The texture of that name, made (without pixels yet) on first use.
     std::shared_ptr<Texture> Get(std::string_view name);
     std::shared_ptr<Texture> Find(std::string_view name) const;
-    // The library of the current world.
-    static TextureLibrary& Current();
 
   private:
     std::map<std::string, std::shared_ptr<Texture>, std::less<>> textures_;

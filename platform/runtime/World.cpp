@@ -59,8 +59,31 @@ void World::Shutdown() {
     pendingDestroy_.clear();
     delayedDestroy_.clear();
     async_.DestroyAllFrames();
+    // One at a time, so that a service ending can still find the ones made before it.
+    while (!serviceOrder_.empty()) {
+        const std::type_index type = serviceOrder_.back();
+        serviceOrder_.pop_back();
+        auto found = services_.find(type);
+        if (found == services_.end()) continue;
+        std::shared_ptr<void> ending = std::move(found->second);
+        services_.erase(found);
+        ending.reset();
+    }
     services_.clear();
-    while (!serviceOrder_.empty()) serviceOrder_.pop_back();
+}
+
+std::shared_ptr<void> World::Install(std::type_index type, std::shared_ptr<void> service) {
+    std::shared_ptr<void> previous;
+    if (auto found = services_.find(type); found != services_.end()) {
+        previous = std::move(found->second);
+        services_.erase(found);
+        serviceOrder_.erase(std::find(serviceOrder_.begin(), serviceOrder_.end(), type));
+    }
+    if (service) {
+        services_.emplace(type, std::move(service));
+        serviceOrder_.push_back(type);
+    }
+    return previous;
 }
 
 void World::SetFrameTime(double seconds) {

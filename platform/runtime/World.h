@@ -2,7 +2,10 @@
 
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -63,22 +66,46 @@ public:
     RoutineScheduler& routines() { return routines_; }
     InvokeScheduler& invokes() { return invokes_; }
 
-    // A per-world service of the platform (physics, navigation, ...): made on first use from the
-    // world (T(World&)) and ended when the world shuts down, after every object is gone.
+    // --- services ---
+    // The world's services, one of each type: the platform's systems (physics, navigation, audio,
+    // input, the device, ...) and the services behind interfaces (ads, prefs, analytics, ...) that
+    // the app or a test installs. Every one ends when the world shuts down, after every object is
+    // gone, the newest first.
+    //
+    // Service<T>() is the installed one. When none is, it is made on first use: from the world
+    // (T(World&)), or by T::CreateDefault(World&) for an interface whose stand-in serves by
+    // default. An interface with neither throws std::logic_error naming the service
+    // (T::kMissingService).
     template <class T>
     T& Service() {
-        auto& slot = services_[std::type_index(typeid(T))];
-        if (!slot) {
-            auto made = std::make_shared<T>(*this);
-            slot = made;
-            serviceOrder_.push_back(made);
+        if (T* found = FindService<T>()) return *found;
+        if constexpr (std::is_constructible_v<T, World&>) {
+            return *InstallMade(std::make_shared<T>(*this));
+        } else if constexpr (requires(World& world) { T::CreateDefault(world); }) {
+            return *InstallMade(std::shared_ptr<T>(T::CreateDefault(*this)));
+        } else if constexpr (requires { T::kMissingService; }) {
+            throw std::logic_error(T::kMissingService);
+        } else {
+            throw std::logic_error(std::string("no service of type ") + typeid(T).name() +
+                                   " is installed in the world");
         }
-        return *std::static_pointer_cast<T>(slot);
     }
+    // The installed one, or null (nothing is made).
     template <class T>
     T* FindService() const {
         auto found = services_.find(std::type_index(typeid(T)));
         return found == services_.end() ? nullptr : static_cast<T*>(found->second.get());
+    }
+    // Makes `service` the world's T (null removes it); gives back the one it replaces, if any.
+    // T is always named (InstallService<AdsSdk>(ads)), so an implementation is never filed under
+    // its own type by accident.
+    template <class T>
+    std::shared_ptr<T> InstallService(std::type_identity_t<std::shared_ptr<T>> service) {
+        return std::static_pointer_cast<T>(Install(std::type_index(typeid(T)), std::move(service)));
+    }
+    template <class T>
+    std::shared_ptr<T> RemoveService() {
+        return InstallService<T>(nullptr);
     }
 
     // Thread-safe: runs `action` on the main thread in the next async phase.
@@ -224,6 +251,12 @@ private:
     bool PerformSceneSwitch(const std::string& name, std::string& error);
     SceneManager::Builder ResolveScene(const std::string& name) const;
     void Shutdown();
+    std::shared_ptr<void> Install(std::type_index type, std::shared_ptr<void> service);
+    template <class T>
+    T* InstallMade(std::shared_ptr<T> made) {
+        Install(std::type_index(typeid(T)), made);
+        return made.get();
+    }
 
     std::shared_ptr<Clock> clock_;
     Options options_;
@@ -245,7 +278,7 @@ private:
     std::unordered_map<std::type_index, TypeQuery> queries_;
 
     std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
-    std::vector<std::shared_ptr<void>> serviceOrder_;  // ended newest first
+    std::vector<std::type_index> serviceOrder_;  // ended newest first
     std::vector<Hook> hooks_;
     HookId nextHookId_ = 1;
     int runningHooks_ = 0;

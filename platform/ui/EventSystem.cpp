@@ -67,10 +67,6 @@ glm::vec2 Direction(MoveDirection move) {
 
 EventSystem::EventSystem(World& world) : world_(world) {}
 
-EventSystem& EventSystem::Current() {
-    return World::Current().Service<EventSystem>();
-}
-
 UILayout& EventSystem::Layout(glm::vec2 screenSize) {
     screen_ = screenSize;
     UILayout& layout = world_.Service<UILayout>();

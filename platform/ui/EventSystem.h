@@ -30,7 +30,6 @@ class World;
 class EventSystem {
   public:
     explicit EventSystem(World& world);
-    static EventSystem& Current();
 
     void PointerDown(int pointerId, glm::vec2 position, glm::vec2 screenSize);
     void PointerMove(int pointerId, glm::vec2 position, glm::vec2 screenSize);

@@ -87,12 +87,12 @@ SelectionState Selectable::StateFor(bool groupsAllow) const {
 
 void Selectable::Select() {
     if (!isActiveAndEnabled() || !IsInteractable()) return;
-    EventSystem::Current().SetSelectedGameObject(&gameObject());
+    World::Current().Service<EventSystem>().SetSelectedGameObject(&gameObject());
 }
 
 void Selectable::OnPointerDown(const PointerEventData&) {
     if (IsInteractable() && navigation != NavigationMode::None)
-        EventSystem::Current().SetSelectedGameObject(&gameObject());
+        World::Current().Service<EventSystem>().SetSelectedGameObject(&gameObject());
 }
 
 void Selectable::RefreshVisuals(bool groupsAllow) {

@@ -69,10 +69,6 @@ int Depth(const Transform* t) {
 
 UILayout::UILayout(World& world) : world_(world) {}
 
-UILayout& UILayout::Current() {
-    return World::Current().Service<UILayout>();
-}
-
 void UILayout::AddCanvas(Canvas& canvas) {
     for (const auto& known : canvases_)
         if (known.get() == &canvas) return;

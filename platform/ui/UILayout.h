@@ -67,7 +67,6 @@ class UILayout {
     };
 
     explicit UILayout(World& world);
-    static UILayout& Current();
 
     void Build(glm::vec2 screenSize);
     glm::vec2 screenSize() const { return screen_; }

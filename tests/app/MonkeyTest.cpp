@@ -12,6 +12,7 @@
 #include <string>
 #include <sys/wait.h>
 
+#include "platform/runtime/World.h"
 #include "app/monkey/MonkeyChecks.h"
 #include "app/monkey/MonkeyHistory.h"
 #include "core/PrefsManager.h"
@@ -34,7 +35,7 @@ class ThrowsInUpdate : public MonoBehaviour {
 // A world with the stand-ins and the checks; `tappable` is what the checks hear about buttons.
 struct Rig {
     test::TestWorld w;
-    SimulatedServices services;
+    SimulatedServices services{w.world};
     bool tappable = false;
     MonkeyChecks checks{w.world, services.ads(), [this] { return tappable; }};
     std::optional<std::string> fault;
@@ -67,7 +68,7 @@ struct Case {
 TEST(MonkeyChecks, ReportWhatBreaksAndLetThePhonesOwnPausesPass) {
     const Case cases[] = {
         {"coins below 0", [](Rig&) { PrefsManager::SetCoinsValue(-5); }, "coin balance went below 0: -5"},
-        {"coins stored as text", [](Rig&) { PrefsStore::Current().SetString("COINSEARNED", "lots"); },
+        {"coins stored as text", [](Rig&) { World::Current().Service<PrefsStore>().SetString("COINSEARNED", "lots"); },
          "no longer stored as a whole number"},
         {"coins at the top of the range", [](Rig&) { PrefsManager::SetCoinsValue(INT_MAX); }, nullptr},
         {"a level set locked again",
@@ -88,7 +89,7 @@ TEST(MonkeyChecks, ReportWhatBreaksAndLetThePhonesOwnPausesPass) {
          [](Rig& r) {
              PrefsManager::SetDesertLevelLocking(4);
              r.Frames(1);
-             PrefsStore::Current().DeleteAll();
+             World::Current().Service<PrefsStore>().DeleteAll();
          },
          "unlock key UNLOCKLEVELDESERT went down from 4 to 1"},
         {"unlocks rising",

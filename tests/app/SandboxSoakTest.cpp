@@ -68,7 +68,6 @@ void DriveRound(CarController& car, float radius, float kmh) {
 
 TEST(SandboxSoakTest, TenMinutesOfEverythingMovingKeepsEveryBodyInTheWorld) {
     test::TestWorld w;
-    Device::Reset();
     Random::InitState(2026);
     SceneFile::Build(std::filesystem::path(CITYDRIVE_SOURCE_DIR) / "scenes" / "Sandbox.json");
 

@@ -32,7 +32,7 @@ class ServiceScreenTest : public ::testing::Test {
     void Update() { screen.Update(ServiceTimer::Now(), {1280.0f, 720.0f}); }
 
     test::TestWorld w;
-    SimulatedServices services;
+    SimulatedServices services{w.world};
     ServiceScreen screen{services};
 };
 

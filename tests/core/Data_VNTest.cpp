@@ -33,7 +33,7 @@ class Data_VNTest : public ::testing::Test {
     }
 
     cd::test::TestWorld w;
-    cd::test::TestAnalytics analytics;
+    cd::test::TestAnalytics analytics{w.world};
 };
 
 // Every reward type in a scene without any of the screens and controllers that later rows act on

@@ -2,21 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
-
 #include "platform/prefs/PrefsStore.h"
+#include "support/TestWorld.h"
 
-// Gives each test a fresh in-memory store as the current one, and leaves none behind.
+// Gives each test a world with a fresh in-memory store, and leaves none behind.
 class PrefsTestFixture : public ::testing::Test {
 protected:
-    void SetUp() override {
-        store_ = cd::PrefsStore::InMemory();
-        cd::PrefsStore::SetCurrent(store_.get());
-    }
-    void TearDown() override { cd::PrefsStore::SetCurrent(nullptr); }
+    cd::PrefsStore& store() { return *w.prefs; }
 
-    cd::PrefsStore& store() { return *store_; }
-
-private:
-    std::unique_ptr<cd::PrefsStore> store_;
+    cd::test::TestWorld w;
 };

@@ -30,10 +30,9 @@ class BootScene {
         return config;
     }
 
-    BootScene() : services(Config()) {
+    BootScene() : services(w.world, Config()) {
         ResetStatics();
-        cd::Device::Reset();
-        cd::Device::SetDeviceModel("Test Phone");
+        w.device().SetDeviceModel("Test Phone");
         cd::SceneManager::SetBuildList({"Boot", "MenuScene_VN"});
         cd::SceneManager::RegisterBuilder("Boot", [] {
             cd::SceneFile::Build(std::filesystem::path(CITYDRIVE_TEST_DIR) / "fixtures" /
@@ -45,10 +44,7 @@ class BootScene {
         appOpen = &kept.AddComponent<Vantor_Mediation::VN_appOpenHandler>();
         appOpen->handler = *ads;
     }
-    ~BootScene() {
-        ResetStatics();
-        cd::Device::Reset();
-    }
+    ~BootScene() { ResetStatics(); }
 
     static void ResetStatics() {
         SoundManagerVN::Instance.Reset();
@@ -60,7 +56,7 @@ class BootScene {
 
     // The menu scene loads when `menuLoads`, else asking for it fails and the boot scene stays.
     void Start(int memoryMb, bool menuLoads) {
-        cd::Device::SetSystemMemorySize(memoryMb);
+        w.device().SetSystemMemorySize(memoryMb);
         if (menuLoads)
             cd::SceneManager::RegisterBuilder("MenuScene_VN", [] { cd::GameObject::Create("MenuRoot"); });
         cd::SceneManager::LoadScene("Boot");
@@ -71,7 +67,7 @@ class BootScene {
     bool Has(const std::string& path) const { return w.world.FindByPath(path) != nullptr; }
 
     cd::test::TestWorld w;
-    cd::test::TestAnalytics analytics;
+    cd::test::TestAnalytics analytics{w.world};
     cd::SimulatedServices services;
     AdsCallRecorder* ads = nullptr;
     Vantor_Mediation::VN_appOpenHandler* appOpen = nullptr;

@@ -32,20 +32,20 @@ TEST(SaveNoticeLine, SaysWhileProgressIsNotSavedAndFollowsTheStore) {
     w.Frames(1);
     EXPECT_EQ(line.label->text, "");  // saving works: nothing to say
 
-    auto notSaving = NotSaving();
-    cd::PrefsStore::SetCurrent(notSaving.get());
+    std::shared_ptr<cd::PrefsStore> notSaving = NotSaving();
+    w.Install<cd::PrefsStore>(notSaving);
     w.Frames(1);
     EXPECT_EQ(line.label->text, kNotice);
 
-    cd::PrefsStore::SetCurrent(w.prefs.get());
+    w.Install<cd::PrefsStore>(w.prefs);
     w.Frames(1);
     EXPECT_EQ(line.label->text, "");
 }
 
 TEST(SaveNoticeLine, TheMenuShowsIt) {
     cd::test::TestWorld w;
-    auto notSaving = NotSaving();
-    cd::PrefsStore::SetCurrent(notSaving.get());
+    std::shared_ptr<cd::PrefsStore> notSaving = NotSaving();
+    w.Install<cd::PrefsStore>(notSaving);
     cd::SceneFile::Build(std::filesystem::path(CITYDRIVE_TEST_DIR) / ".." / "scenes" / "MenuScene_VN.json");
     w.Frames(1);
     auto line = cd::GameObject::Find("/Menu/SaveNotice");

@@ -18,10 +18,10 @@ TEST(Splash_VN, TheFrameRateFollowsTheDeviceMemory) {
         BootScene s;
         s.Start(c.memoryMb, false);
         EXPECT_TRUE(s.analytics.sdk.initialized());
-        EXPECT_EQ(cd::Device::targetFrameRate(), 60) << "set when the controller is made";
+        EXPECT_EQ(s.w.device().targetFrameRate(), 60) << "set when the controller is made";
         s.w.Frames(1);
-        EXPECT_EQ(cd::Device::targetFrameRate(), c.frameRate) << "replaced when it starts";
-        EXPECT_EQ(cd::Device::sleepTimeout(), cd::Device::kNeverSleep);
+        EXPECT_EQ(s.w.device().targetFrameRate(), c.frameRate) << "replaced when it starts";
+        EXPECT_EQ(s.w.device().sleepTimeout(), cd::Device::kNeverSleep);
         EXPECT_TRUE(s.w.log->Contains("Device Model: Test Phone, RAM: " + std::to_string(c.memoryMb) +
                                       "MB, Target FPS: " + std::to_string(c.frameRate)));
     }
@@ -118,7 +118,7 @@ TEST(Splash_VN, WithoutASoundManagerTheSequenceEndsAtItsFirstStep) {
     s.w.Seconds(1.0);
     EXPECT_TRUE(s.w.log->Contains("SoundManagerVN.Instance"));
     EXPECT_FALSE(s.w.world.FindByPath("/Loading")->activeSelf());
-    EXPECT_EQ(cd::Device::targetFrameRate(), 90) << "the steps after the routine's start still ran";
+    EXPECT_EQ(s.w.device().targetFrameRate(), 90) << "the steps after the routine's start still ran";
 }
 
 }  // namespace

@@ -43,11 +43,10 @@ class AdsTestScene {
     }
 
     AdsTestScene() : AdsTestScene(Options{}) {}
-    explicit AdsTestScene(const Options& options) : services(Config(options)) {
+    explicit AdsTestScene(const Options& options) : services(w.world, Config(options)) {
         ResetStatics();
-        cd::Device::Reset();
-        cd::Device::SetSystemMemorySize(options.memoryMb);
-        services.HoldFramesWhileAdsShow(w.world);
+        w.device().SetSystemMemorySize(options.memoryMb);
+        services.HoldFramesWhileAdsShow();
         services.remoteConfig().SetServerValue("ADSSwitch", options.adsSwitch);
         services.remoteConfig().SetServerValue("AdFrequencyTime", options.frequency);
         services.remoteConfig().SetServerValue("UpdateVersionCode",
@@ -73,7 +72,6 @@ class AdsTestScene {
     }
     ~AdsTestScene() {
         ResetStatics();
-        cd::Device::Reset();
         cd::BuidRuntimeInfo::ResetResource();
     }
 
@@ -145,7 +143,7 @@ class AdsTestScene {
     }
 
     cd::test::TestWorld w;
-    cd::test::TestAnalytics analytics;
+    cd::test::TestAnalytics analytics{w.world};
     cd::SimulatedServices services;
     cd::GameObject* root = nullptr;
     cd::GameObject* adWindow = nullptr;

@@ -17,8 +17,6 @@ using Status = cd::ConsentSdk::ConsentStatus;
 
 class GDPRTest : public ::testing::Test {
   protected:
-    ~GDPRTest() override { cd::Device::Reset(); }
-
     GDPR& StartGdpr() {
         auto& gdpr = cd::GameObject::Create("GDPR").AddComponent<GDPR>();
         w.Frames(1);
@@ -32,7 +30,7 @@ class GDPRTest : public ::testing::Test {
     }
 
     cd::test::TestWorld w;
-    cd::SimulatedServices services;
+    cd::SimulatedServices services{w.world};
 };
 
 TEST_F(GDPRTest, WhereConsentIsRequiredTheFormIsShownUntilThePlayerAnswers) {
@@ -55,7 +53,7 @@ TEST_F(GDPRTest, WhereConsentIsNotRequiredNoFormIsLoaded) {
 }
 
 TEST_F(GDPRTest, AServiceErrorIsLoggedAndEndsTheChain) {
-    cd::Device::SetInternetReachability(cd::NetworkReachability::NotReachable);
+    w.device().SetInternetReachability(cd::NetworkReachability::NotReachable);
     GDPR& gdpr = StartGdpr();
     w.Seconds(2.0);
     EXPECT_EQ(Errors(), std::vector<std::string>{"No internet connection."});
@@ -109,9 +107,8 @@ class StubbornConsent final : public cd::ConsentSdk {
 
 class GDPRChainTest : public GDPRTest {
   protected:
-    GDPRChainTest() { cd::ConsentSdk::SetCurrent(&consent); }
-    ~GDPRChainTest() override { cd::ConsentSdk::SetCurrent(&services.consent()); }
-    StubbornConsent consent;
+    // In place of the simulated one for the rest of the test.
+    StubbornConsent& consent = w.Install<cd::ConsentSdk>(std::make_shared<StubbornConsent>());
 };
 
 TEST_F(GDPRChainTest, TheRequestAsksAsForAnAdultInTheEeaAndTheFormComesBackWhileConsentIsStillRequired) {
@@ -144,10 +141,9 @@ TEST_F(GDPRChainTest, LoadAndShowErrorsAreLoggedAndEndTheChain) {
 }
 
 TEST_F(GDPRTest, WithoutAConsentServiceTheGameGoesOnWithAnError) {
-    cd::ConsentSdk::SetCurrent(nullptr);
+    w.Remove<cd::ConsentSdk>();
     StartGdpr();
     w.Seconds(1.0);
-    cd::ConsentSdk::SetCurrent(&services.consent());
     EXPECT_EQ(Errors().size(), 1u);
 }
 

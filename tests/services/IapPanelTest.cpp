@@ -30,7 +30,7 @@ class IapPanelTest : public ::testing::Test {
     }
 
     cd::test::TestWorld w;
-    cd::test::TestAnalytics analytics;
+    cd::test::TestAnalytics analytics{w.world};
     IapPanel& panel = cd::GameObject::Create("Panel").AddComponent<IapPanel>();
 };
 

@@ -27,8 +27,8 @@ TEST(PromoAdsRemove, ThePromotionOpensTheReviewPanelOnlyWhileWantedSetAndUnrated
     for (const PromoCase& c : kPromoCases) {
         SCOPED_TRACE(testing::Message()
                      << "isReview " << c.isReview << " rated " << c.rated << " panel " << c.panelSet);
-        cd::PrefsStore::Current().DeleteAll();
-        if (c.rated) cd::PrefsStore::Current().SetInt(ReviewHandling::RateUsStatus, 5);
+        w.prefs->DeleteAll();
+        if (c.rated) w.prefs->SetInt(ReviewHandling::RateUsStatus, 5);
         cd::Time::SetTimeScale(1.0f);
         auto& reviewPanel = cd::GameObject::Create("ReviewPanel");
         reviewPanel.SetActive(false);

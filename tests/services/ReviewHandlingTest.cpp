@@ -65,7 +65,7 @@ class ReviewHandlingTest : public ::testing::Test {
     void ExpectEveryStarChoice(bool setsGameplayFlag) {
         for (const StarCase& c : kStarCases) {
             SCOPED_TRACE("fillAmount " + std::to_string(c.fillAmount));
-            cd::PrefsStore::Current().DeleteAll();
+            w.prefs->DeleteAll();
             const int reviewsBefore = services.review().reviewsShown();
             RatingPanel<Handler> rating;
             w.Frames(1);
@@ -77,7 +77,7 @@ class ReviewHandlingTest : public ::testing::Test {
 
             EXPECT_EQ(rating.LitStars(), c.stars);
             EXPECT_EQ(rating.reviewObject.activeSelf(), c.review);
-            EXPECT_EQ(cd::PrefsStore::Current().GetInt(ReviewHandling::RateUsStatus, 0), 5);
+            EXPECT_EQ(w.prefs->GetInt(ReviewHandling::RateUsStatus, 0), 5);
             EXPECT_EQ(PrefsManager::GetRateUs(), setsGameplayFlag ? 1 : 0);
             EXPECT_FALSE(rating.hand.activeSelf());
             EXPECT_EQ(cd::Time::timeScale(), 1.0f);
@@ -100,11 +100,11 @@ class ReviewHandlingTest : public ::testing::Test {
         }
     }
 
-    int RateUsStatus() const { return cd::PrefsStore::Current().GetInt(ReviewHandling::RateUsStatus, 0); }
+    int RateUsStatus() const { return w.prefs->GetInt(ReviewHandling::RateUsStatus, 0); }
 
     cd::test::TestWorld w;
-    cd::test::TestAnalytics analytics;
-    cd::SimulatedServices services;
+    cd::test::TestAnalytics analytics{w.world};
+    cd::SimulatedServices services{w.world};
 };
 
 TEST_F(ReviewHandlingTest, EveryStarChoiceEndsThePromptAndHighOnesOpenTheStoreReview) {

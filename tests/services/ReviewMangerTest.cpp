@@ -9,10 +9,8 @@ namespace {
 
 class ReviewMangerTest : public ::testing::Test {
   protected:
-    ~ReviewMangerTest() override { cd::Device::Reset(); }
-
     cd::test::TestWorld w;
-    cd::SimulatedServices services;
+    cd::SimulatedServices services{w.world};
 };
 
 TEST_F(ReviewMangerTest, FirstShowingRequestsTheFlowAndLaunchesItWithTheTicketOnce) {
@@ -36,7 +34,7 @@ TEST_F(ReviewMangerTest, FirstShowingRequestsTheFlowAndLaunchesItWithTheTicketOn
 }
 
 TEST_F(ReviewMangerTest, AFailedRequestEndsTheReviewSilently) {
-    cd::Device::SetInternetReachability(cd::NetworkReachability::NotReachable);
+    w.device().SetInternetReachability(cd::NetworkReachability::NotReachable);
     auto& review = cd::GameObject::Create("ReviewObject").AddComponent<ReviewManger>();
     w.Seconds(1.0);
     EXPECT_EQ(services.review().reviewsShown(), 0);

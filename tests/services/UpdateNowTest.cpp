@@ -11,8 +11,7 @@ TEST(UpdateNow, TheButtonOpensTheGamesOwnStorePage) {
     auto& button = cd::GameObject::Create("UpdateButton").AddComponent<UpdateNow>();
     w.Frames(1);
     button.UpdateButtonClick();
-    EXPECT_EQ(cd::Device::lastOpenedURL(), "market://details?id=com.citydrive.game");
-    cd::Device::Reset();
+    EXPECT_EQ(w.device().lastOpenedURL(), "market://details?id=com.citydrive.game");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <set>
 #include <string>
@@ -80,8 +81,8 @@ void Close(AdsTestScene& s, Gate gate, bool closed) {
             s.admob->ServerAds = !closed;
             break;
         case Gate::Reachable:
-            cd::Device::SetInternetReachability(closed ? cd::NetworkReachability::NotReachable
-                                                       : cd::NetworkReachability::ReachableViaLocalAreaNetwork);
+            s.w.device().SetInternetReachability(closed ? cd::NetworkReachability::NotReachable
+                                                        : cd::NetworkReachability::ReachableViaLocalAreaNetwork);
             break;
     }
 }
@@ -682,12 +683,11 @@ TEST(Vantor_AdmobRemote, FailureAndPendingKeepTheValuesAndInitializeAgain) {
         Options options;
         options.versionOffset = 1;
         AdsTestScene s(Options{.start = false});
-        ScriptedRemoteConfig remote;
+        auto& remote = s.w.Install<cd::RemoteConfig>(std::make_shared<ScriptedRemoteConfig>());
         remote.info.lastFetchStatus = c.status;
         remote.info.lastFetchFailureReason = c.reason;
         remote.info.throttledEndTime = 42.0;
         remote.task = c.task;
-        cd::RemoteConfig::SetCurrent(&remote);
         s.Start();
         std::vector<std::string> fetchLines;
         for (const auto& line : s.LogLines())
@@ -698,7 +698,6 @@ TEST(Vantor_AdmobRemote, FailureAndPendingKeepTheValuesAndInitializeAgain) {
         EXPECT_EQ(s.admob->AdFrequency, 20.0f);
         EXPECT_EQ(AdsTestScene::CountOf(s.Events(), AdsTestScene::App("VN_AdmobInitializing")), 2);
         EXPECT_FALSE(s.updatePanel->activeSelf());
-        cd::RemoteConfig::SetCurrent(&s.services.remoteConfig());
     }
 }
 

@@ -39,7 +39,7 @@ class Vantor_LoggerTest : public ::testing::Test {
     }
 
     cd::test::TestWorld w;
-    cd::test::TestAnalytics analytics;
+    cd::test::TestAnalytics analytics{w.world};
 };
 
 // Written out by hand from the naming rules ("VN_Admob_" + format + "_" + action + "_" + tier +

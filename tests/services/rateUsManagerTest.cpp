@@ -18,7 +18,7 @@ class RatePromptTest : public ::testing::Test {
         cd::AudioListener::volume = 1.0f;
         cd::Time::SetTimeScale(1.0f);
     }
-    void Rated() { cd::PrefsStore::Current().SetInt(ReviewHandling::RateUsStatus, 5); }
+    void Rated() { w.prefs->SetInt(ReviewHandling::RateUsStatus, 5); }
 
     // A rate-us manager with its hidden popup, as the menu scene holds it.
     rateUsManager& MakeManager(const char* name) {

@@ -9,10 +9,13 @@
 
 namespace cd::test {
 
-// Fresh in-memory analytics stand-ins, current for the life of a test (collection enabled, the
-// typed service not yet initialised); the ones before come back afterwards.
+// Fresh in-memory analytics stand-ins, installed in the test's world for the life of a test
+// (collection enabled, the typed service not yet initialised); the ones before come back
+// afterwards.
 struct TestAnalytics {
-    AnalyticsServices services{std::make_unique<AnalyticsRecorder>()};
+    explicit TestAnalytics(World& world) : services(world, std::make_shared<AnalyticsRecorder>()) {}
+
+    AnalyticsServices services;
     RecordingAppAnalytics& app = services.app();
     RecordingAnalyticsSdk& sdk = services.sdk();
 

@@ -1,3 +1,4 @@
+#include "platform/runtime/World.h"
 #include "platform/kits/rewards/DailyRewardsScreen.h"
 
 #include <fmt/format.h>
@@ -61,7 +62,7 @@ void DailyRewardsScreen::Update() {
 }
 
 int DailyRewardsScreen::streak() const {
-    const int day = PrefsStore::Current().GetInt(kStreakKey, 0);
+    const int day = World::Current().Service<PrefsStore>().GetInt(kStreakKey, 0);
     return day >= 1 && day <= kDays ? day : 0;
 }
 
@@ -108,7 +109,7 @@ bool DailyRewardsScreen::RepairIfDamaged(const Status& status, int64_t now) {
     Log::Error("DailyRewardsScreen: " + status.problem +
                "; taken as a claim made now: the next claim opens tomorrow at day 1");
     StoredUtcTime::Save(kLastClaimKey, now);
-    PrefsStore::Current().SetInt(kStreakKey, 0);
+    World::Current().Service<PrefsStore>().SetInt(kStreakKey, 0);
     return true;
 }
 
@@ -149,7 +150,7 @@ void DailyRewardsScreen::ClaimPrize() {
         case Standing::Open:
             // Stored before anyone is told, so that a listener that fails cannot leave it open.
             StoredUtcTime::Save(kLastClaimKey, now);
-            PrefsStore::Current().SetInt(kStreakKey, status.day);
+            World::Current().Service<PrefsStore>().SetInt(kStreakKey, status.day);
             PayOut(status.day);
             break;
     }

@@ -1,3 +1,4 @@
+#include "platform/runtime/World.h"
 #include "platform/kits/rewards/StoredUtcTime.h"
 
 #include <charconv>
@@ -7,7 +8,7 @@
 namespace cd {
 
 StoredUtcTime::Reading StoredUtcTime::Load(std::string_view key) {
-    const PrefsStore& store = PrefsStore::Current();
+    const PrefsStore& store = World::Current().Service<PrefsStore>();
     Reading reading;
     if (!store.HasKey(key)) return reading;
     reading.state = State::Unreadable;
@@ -27,7 +28,7 @@ StoredUtcTime::Reading StoredUtcTime::Load(std::string_view key) {
 }
 
 void StoredUtcTime::Save(std::string_view key, int64_t seconds) {
-    PrefsStore::Current().SetString(key, std::to_string(seconds));
+    World::Current().Service<PrefsStore>().SetString(key, std::to_string(seconds));
 }
 
 }  // namespace cd

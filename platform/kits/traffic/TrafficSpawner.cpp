@@ -20,6 +20,7 @@
 #include "platform/runtime/Time.h"
 #include "platform/runtime/Transform.h"
 #include "platform/runtime/TypeBuilder.h"
+#include "platform/runtime/World.h"
 
 namespace cd {
 
@@ -77,7 +78,8 @@ glm::vec3 TrafficSpawner::center() const {
 
 int TrafficSpawner::currentDensity() const {
     const int wanted = std::max(density, 0);
-    if (Device::GetQualityLevel() <= lowQualityLevel) return std::min(wanted, std::max(lowQualityDensity, 0));
+    if (World::Current().Service<Device>().GetQualityLevel() <= lowQualityLevel)
+        return std::min(wanted, std::max(lowQualityDensity, 0));
     return wanted;
 }
 

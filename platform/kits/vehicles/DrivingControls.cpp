@@ -12,6 +12,7 @@
 #include "platform/runtime/Log.h"
 #include "platform/runtime/Time.h"
 #include "platform/runtime/TypeBuilder.h"
+#include "platform/runtime/World.h"
 
 namespace cd {
 
@@ -41,7 +42,7 @@ CD_REFLECT(DrivingControls) {
 }
 
 void DrivingControls::Start() {
-    SetControlType(PrefsStore::Current().GetInt(kControlsKey, kArrowButtons));
+    SetControlType(World::Current().Service<PrefsStore>().GetInt(kControlsKey, kArrowButtons));
 }
 
 void DrivingControls::SetControlType(int type) {

@@ -90,14 +90,12 @@ class ConsoleTest : public ::testing::Test {
     ConsoleTest() {
         EXPECT_TRUE(gearNames);
         ConsoleProbe::shared = 7;
-        Device::Reset();
         auto& root = GameObject::Create("Root");
         auto& car = GameObject::Create("Red Car");
         car.transform().SetParent(&root.transform());
         probe = &car.AddComponent<ConsoleProbe>();
         w.Frames(1);
     }
-    ~ConsoleTest() override { Device::Reset(); }
 
     // Runs lines, failing the test on the first error; returns what they printed.
     std::string Run(std::initializer_list<const char*> lines) {
@@ -339,16 +337,16 @@ TEST_F(ConsoleTest, LogPrintsTheLinesWrittenSinceTheLastLog) {
 
 TEST_F(ConsoleTest, DeviceNetAndAppCommandsReachTheDeviceLayer) {
     Run({"device memory 2048", "device model \"Pixel Seven\"", "net offline", "app pause"});
-    EXPECT_EQ(Device::SystemMemorySize(), 2048);
-    EXPECT_EQ(Device::DeviceModel(), "Pixel Seven");
-    EXPECT_EQ(Device::internetReachability(), NetworkReachability::NotReachable);
+    EXPECT_EQ(w.device().SystemMemorySize(), 2048);
+    EXPECT_EQ(w.device().DeviceModel(), "Pixel Seven");
+    EXPECT_EQ(w.device().internetReachability(), NetworkReachability::NotReachable);
     EXPECT_TRUE(w.world.applicationPaused());
     EXPECT_TRUE(probe->paused);
     EXPECT_EQ(Run({"call Device.SystemMemorySize", "call Device.DeviceModel"}),
               "Device.SystemMemorySize = 2048\nDevice.DeviceModel = Pixel Seven\n");
     Run({"app resume", "net online"});
     EXPECT_FALSE(probe->paused);
-    EXPECT_EQ(Device::internetReachability(), NetworkReachability::ReachableViaLocalAreaNetwork);
+    EXPECT_EQ(w.device().internetReachability(), NetworkReachability::ReachableViaLocalAreaNetwork);
 }
 
 TEST_F(ConsoleTest, RegisteredCommandsTakeOverTheirName) {

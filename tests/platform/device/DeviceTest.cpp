@@ -8,27 +8,28 @@ namespace {
 
 class DeviceTest : public ::testing::Test {
   protected:
-    DeviceTest() { Device::Reset(); }
-    ~DeviceTest() override { Device::Reset(); }
     test::TestWorld w;
+    Device& device = w.device();
 };
 
-TEST_F(DeviceTest, MachineFiguresCanBeOverriddenAndReset) {
-    const int machineMemory = Device::SystemMemorySize();
-    const std::string machineModel = Device::DeviceModel();
+TEST_F(DeviceTest, MachineFiguresCanBeOverriddenAndAFreshDeviceReadsThemAgain) {
+    const int machineMemory = device.SystemMemorySize();
+    const std::string machineModel = device.DeviceModel();
     EXPECT_GT(machineMemory, 0);
     EXPECT_FALSE(machineModel.empty());
 
-    Device::SetSystemMemorySize(1200);
-    Device::SetDeviceModel("Small Phone");
-    Device::SetSystemMemorySize(-5);  // refused, with a warning
-    EXPECT_EQ(Device::SystemMemorySize(), 1200);
-    EXPECT_EQ(Device::DeviceModel(), "Small Phone");
+    device.SetSystemMemorySize(1200);
+    device.SetDeviceModel("Small Phone");
+    device.SetSystemMemorySize(-5);  // refused, with a warning
+    EXPECT_EQ(device.SystemMemorySize(), 1200);
+    EXPECT_EQ(device.DeviceModel(), "Small Phone");
     EXPECT_TRUE(w.log->Contains("memory size must be positive"));
 
-    Device::Reset();
-    EXPECT_EQ(Device::SystemMemorySize(), machineMemory);
-    EXPECT_EQ(Device::DeviceModel(), machineModel);
+    // The state is the world's device's: one made anew starts from the machine again.
+    w.Remove<Device>();
+    EXPECT_EQ(w.device().SystemMemorySize(), machineMemory);
+    EXPECT_EQ(w.device().DeviceModel(), machineModel);
+    EXPECT_EQ(w.device().GetQualityLevel(), Device::kQualityLevelCount - 1);
 }
 
 TEST_F(DeviceTest, QualityLevelIsClampedWithAWarning) {
@@ -39,28 +40,41 @@ TEST_F(DeviceTest, QualityLevelIsClampedWithAWarning) {
     } cases[] = {{0, 0, false}, {3, 3, false}, {6, 6, false}, {7, 6, true}, {-1, 0, true}, {1000, 6, true}};
     for (const auto& c : cases) {
         w.log->Clear();
-        Device::SetQualityLevel(c.asked);
-        EXPECT_EQ(Device::GetQualityLevel(), c.kept) << c.asked;
+        device.SetQualityLevel(c.asked);
+        EXPECT_EQ(device.GetQualityLevel(), c.kept) << c.asked;
         EXPECT_EQ(w.log->Contains("quality level"), c.warned) << c.asked;
     }
 }
 
 TEST_F(DeviceTest, QuitPauseAndOpenURLReachTheWorldAndTheLog) {
-    EXPECT_EQ(Device::targetFrameRate(), -1);
-    Device::OpenURL("market://details?id=com.example");
-    EXPECT_EQ(Device::lastOpenedURL(), "market://details?id=com.example");
+    EXPECT_EQ(device.targetFrameRate(), -1);
+    device.OpenURL("market://details?id=com.example");
+    EXPECT_EQ(device.lastOpenedURL(), "market://details?id=com.example");
     EXPECT_TRUE(w.log->Contains("open URL market://details?id=com.example"));
 
-    Device::SetApplicationPaused(true);
+    device.SetApplicationPaused(true);
     EXPECT_TRUE(w.world.applicationPaused());
-    Device::SetApplicationPaused(false);
+    device.SetApplicationPaused(false);
     EXPECT_FALSE(w.world.applicationPaused());
 
-    Device::Quit();
+    device.Quit();
     EXPECT_TRUE(w.world.quitRequested());
     const int64_t frames = w.world.time().frameCount;
     w.Frames(5);
     EXPECT_EQ(w.world.time().frameCount, frames) << "no frame runs after quit";
+}
+
+TEST_F(DeviceTest, EachWorldHasItsOwnDevice) {
+    device.SetSystemMemorySize(1024);
+    device.SetInternetReachability(NetworkReachability::NotReachable);
+    {
+        test::TestWorld other;
+        EXPECT_NE(&other.device(), &device);
+        EXPECT_EQ(other.device().internetReachability(), NetworkReachability::ReachableViaLocalAreaNetwork);
+        other.device().SetSystemMemorySize(2048);
+    }
+    EXPECT_EQ(device.SystemMemorySize(), 1024);
+    EXPECT_EQ(device.internetReachability(), NetworkReachability::NotReachable);
 }
 
 }  // namespace

@@ -57,7 +57,7 @@ class CarControlsChoiceTest : public CarControlsTest, public ::testing::WithPara
 
 TEST_P(CarControlsChoiceTest, TheStoredChoiceShowsItsControlsAtStart) {
     const ChoiceCase& c = GetParam();
-    if (c.stored >= 0) PrefsStore::Current().SetInt("Controls", c.stored);
+    if (c.stored >= 0) w.prefs->SetInt("Controls", c.stored);
     DrivingControls& controls = MakeControls();
     w.Frames(1);
     EXPECT_EQ(controls.controlType, c.used);

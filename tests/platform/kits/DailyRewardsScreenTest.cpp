@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/runtime/World.h"
 #include "platform/device/DeviceClock.h"
 #include "platform/kits/rewards/DailyRewardsScreen.h"
 #include "platform/kits/rewards/StoredUtcTime.h"
@@ -125,7 +126,7 @@ TEST_F(DailyRewardsScreenTest, ClaimsFollowTheCalendarDaysOfTheDeviceClock) {
     };
     for (const ClaimRun& run : runs) {
         SCOPED_TRACE(run.name);
-        PrefsStore::Current().DeleteAll();
+        World::Current().Service<PrefsStore>().DeleteAll();
         DeviceClock::SetLocalOffset(run.utcOffsetHours * static_cast<int>(kHour));
         for (const ClaimStep& step : run.steps) {
             SCOPED_TRACE(testing::Message() << "day " << step.day << " " << step.hour << ":" << step.minute);
@@ -180,10 +181,10 @@ TEST_F(DailyRewardsScreenTest, AStoredClaimTimeInTheFutureOrUnreadableOpensNothi
          [] { StoredUtcTime::Save(DailyRewardsScreen::kLastClaimKey, kMidnight + 10 * kDay); },
          10 * kDay + 14 * kHour, "is behind the last claim"},
         {"unreadable text",
-         [] { PrefsStore::Current().SetString(DailyRewardsScreen::kLastClaimKey, "soon"); }, 14 * kHour,
+         [] { World::Current().Service<PrefsStore>().SetString(DailyRewardsScreen::kLastClaimKey, "soon"); }, 14 * kHour,
          "the last claim time 'soon' cannot be read; taken as a claim made now"},
         {"a number of another type",
-         [] { PrefsStore::Current().SetInt(DailyRewardsScreen::kLastClaimKey, 5); }, 14 * kHour,
+         [] { World::Current().Service<PrefsStore>().SetInt(DailyRewardsScreen::kLastClaimKey, 5); }, 14 * kHour,
          "cannot be read"},
         {"years ahead: damage",
          [] { StoredUtcTime::Save(DailyRewardsScreen::kLastClaimKey, kMidnight + 4000 * kDay); }, 14 * kHour,
@@ -191,10 +192,10 @@ TEST_F(DailyRewardsScreenTest, AStoredClaimTimeInTheFutureOrUnreadableOpensNothi
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        PrefsStore::Current().DeleteAll();
+        World::Current().Service<PrefsStore>().DeleteAll();
         At(0, 10);
         c.store();
-        PrefsStore::Current().SetInt(DailyRewardsScreen::kStreakKey, 4);
+        World::Current().Service<PrefsStore>().SetInt(DailyRewardsScreen::kStreakKey, 4);
         w.log->Clear();
         MakeScreen();
         EXPECT_EQ(Claim(), 0);

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/runtime/World.h"
 #include "platform/device/DeviceClock.h"
 #include "platform/kits/rewards/StoredUtcTime.h"
 #include "platform/kits/rewards/TimedRewardsScreen.h"
@@ -71,17 +72,17 @@ TEST_F(TimedRewardsScreenTest, OneClaimPerIntervalTheFirstAtOnce) {
 TEST_F(TimedRewardsScreenTest, TheNextClaimTimeSurvivesARestartOfTheGame) {
     test::TempFolder folder;
     {
-        auto store = PrefsStore::Open(folder.path);
+        std::shared_ptr<PrefsStore> store = PrefsStore::Open(folder.path);
         test::TestWorld w;
-        PrefsStore::SetCurrent(store.get());
+        w.Install<PrefsStore>(store);
         MakeScreen().ClaimPrize();
         store->Save();
-        PrefsStore::SetCurrent(w.prefs.get());
+        w.Install<PrefsStore>(w.prefs);
     }
     DeviceClock::SetUtcNow(kStart + 3600);
-    auto store = PrefsStore::Open(folder.path);
+    std::shared_ptr<PrefsStore> store = PrefsStore::Open(folder.path);
     test::TestWorld w;
-    PrefsStore::SetCurrent(store.get());
+    w.Install<PrefsStore>(store);
     Recorder recorder;
     TimedRewardsScreen& screen = MakeScreen();
     w.Frames(1);
@@ -95,7 +96,7 @@ TEST_F(TimedRewardsScreenTest, TheNextClaimTimeSurvivesARestartOfTheGame) {
     EXPECT_EQ(screen.statusText->text, "Claim your reward") << "the status follows the clock";
     screen.ClaimPrize();
     EXPECT_EQ(recorder.claimed.size(), 1u);
-    PrefsStore::SetCurrent(w.prefs.get());
+    w.Install<PrefsStore>(w.prefs);
 }
 
 TEST_F(TimedRewardsScreenTest, AClockSetBackMakesTheWaitLongerAndGivesNothing) {
@@ -126,11 +127,11 @@ TEST_F(TimedRewardsScreenTest, AnUnreadableOrFarFutureNextClaimTimeIsReplacedByO
         const char* errorPart;
     };
     const Case cases[] = {
-        {"text", [] { PrefsStore::Current().SetString(TimedRewardsScreen::kNextClaimKey, "12x"); },
+        {"text", [] { World::Current().Service<PrefsStore>().SetString(TimedRewardsScreen::kNextClaimKey, "12x"); },
          "the next claim time '12x' cannot be read; the next claim opens at 2026-12-26 14:00:00 UTC"},
-        {"empty", [] { PrefsStore::Current().SetString(TimedRewardsScreen::kNextClaimKey, ""); },
+        {"empty", [] { World::Current().Service<PrefsStore>().SetString(TimedRewardsScreen::kNextClaimKey, ""); },
          "cannot be read"},
-        {"a float", [] { PrefsStore::Current().SetFloat(TimedRewardsScreen::kNextClaimKey, 1.0f); },
+        {"a float", [] { World::Current().Service<PrefsStore>().SetFloat(TimedRewardsScreen::kNextClaimKey, 1.0f); },
          "cannot be read"},
         {"years ahead",
          [] { StoredUtcTime::Save(TimedRewardsScreen::kNextClaimKey, kStart + int64_t{5000} * 86400); },

@@ -47,7 +47,6 @@ struct Loop {
     GameObject* parent = nullptr;
 
     Loop() {
-        Device::Reset();
         Random::InitState(7);
         SceneFile::Build(std::filesystem::path(CITYDRIVE_TEST_DIR) / "fixtures" / "traffic_loop.json");
         spawner = GameObject::Find("TrafficSpawn")->GetComponent<TrafficSpawner>().get();
@@ -55,7 +54,6 @@ struct Loop {
         roads = GameObject::Find("Roads")->GetComponent<TrafficNetwork>().get();
         parent = GameObject::Find("TrafficCars").get();
     }
-    ~Loop() { Device::Reset(); }
 
     TrafficLane& Lane(const char* name) { return *GameObject::Find(std::string("/Roads/") + name)->GetComponent<TrafficLane>(); }
     int ActiveCars() const { return static_cast<int>(World::Current().FindObjectsOfType<TrafficCar>().size()); }
@@ -287,17 +285,17 @@ TEST(TrafficSystemTest, SpawnsOutOfTheCamerasViewWhereItCan) {
 
 TEST(TrafficSystemTest, LowQualityLowersTheDensity) {
     Loop loop;
-    Device::SetQualityLevel(0);
+    loop.w.device().SetQualityLevel(0);
     loop.w.Seconds(2.0);
     EXPECT_EQ(loop.spawner->currentDensity(), 2);
     EXPECT_EQ(loop.spawner->trafficCount(), 2);
 
-    Device::SetQualityLevel(3);
+    loop.w.device().SetQualityLevel(3);
     loop.w.Seconds(2.0);
     EXPECT_EQ(loop.spawner->trafficCount(), 6);
 
     // Going down again takes the surplus back, unseen cars first.
-    Device::SetQualityLevel(0);
+    loop.w.device().SetQualityLevel(0);
     loop.w.Seconds(1.0);
     EXPECT_EQ(loop.spawner->trafficCount(), 2);
     EXPECT_EQ(loop.spawner->pooledCount(), 4);

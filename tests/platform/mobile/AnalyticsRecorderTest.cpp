@@ -59,7 +59,7 @@ class AnalyticsRecorderTest : public ::testing::Test {
 TEST_F(AnalyticsRecorderTest, EachEventIsAJsonLineAppendedAcrossRuns) {
     ASSERT_FALSE(dir.empty());
     {
-        AnalyticsServices services(AnalyticsRecorder::Open(dir / "data"));
+        AnalyticsServices services(w.world, AnalyticsRecorder::Open(dir / "data"));
         ASSERT_TRUE(services.recorder().IsPersistent());
         services.app().LogEvent("Interstitial ad was clicked.");
         services.sdk().NewAdEvent(Sdk::AdAction::RewardReceived, Sdk::AdType::RewardedVideo, "Admob",
@@ -67,7 +67,7 @@ TEST_F(AnalyticsRecorderTest, EachEventIsAJsonLineAppendedAcrossRuns) {
         services.sdk().NewProgressionEvent(Sdk::ProgressionStatus::Start, "challange", 3);
     }
     {
-        AnalyticsServices services(AnalyticsRecorder::Open(dir / "data"));
+        AnalyticsServices services(w.world, AnalyticsRecorder::Open(dir / "data"));
         services.sdk().NewDesignEvent("Player_Enter_In_Second_City");
         services.sdk().NewErrorEvent(Sdk::ErrorSeverity::Error, "Exception at GetInBike \"no bike\"");
         // A byte that is not UTF-8 must not cost the line.
@@ -102,7 +102,7 @@ TEST_F(AnalyticsRecorderTest, AnUnwritableFileWarnsOnceAndEventsStayInMemory) {
     ASSERT_FALSE(dir.empty());
     // A folder where the file should be: refused even to root.
     fs::create_directories(dir / AnalyticsRecorder::kFileName);
-    AnalyticsServices services(AnalyticsRecorder::Open(dir));
+    AnalyticsServices services(w.world, AnalyticsRecorder::Open(dir));
     EXPECT_FALSE(services.recorder().IsPersistent());
     services.app().LogEvent("First");
     services.sdk().NewDesignEvent("Second");
@@ -131,22 +131,24 @@ class AnalyticsConsoleTest : public ::testing::Test {
         return out.str();
     }
 
+    // What the game's code reaches.
+    AppAnalytics& App() { return w.world.Service<AppAnalytics>(); }
+    AnalyticsSdk& Typed() { return w.world.Service<AnalyticsSdk>(); }
+
     test::TestWorld w;
-    test::TestAnalytics analytics;
+    test::TestAnalytics analytics{w.world};
     std::ostringstream out;
     Console console{w.world, out};
 };
 
 TEST_F(AnalyticsConsoleTest, EventsPrintsWhatIsNewAcrossBothServicesInOrder) {
-    AppAnalytics::Current().LogEvent("VN_Admob_iAd_Loaded_H_Ecpm");
-    AnalyticsSdk::Current().NewAdEvent(Sdk::AdAction::RewardReceived, Sdk::AdType::RewardedVideo, "Admob",
-                                       "Get_500_Coins");
-    AnalyticsSdk::Current().NewProgressionEvent(Sdk::ProgressionStatus::Start, "challange", 3);
-    AppAnalytics::Current().LogEvent("Interstitial ad full screen content opened.");
-    AnalyticsSdk::Current().NewDesignEvent("Player_Enter_In_Second_City");
-    AnalyticsSdk::Current().NewErrorEvent(Sdk::ErrorSeverity::Error, "Exception at GetInBike broken");
-    AnalyticsSdk::Current().NewAdEvent(Sdk::AdAction::Show, Sdk::AdType::Interstitial, "Admob",
-                                       "Admob_Interstitial");
+    App().LogEvent("VN_Admob_iAd_Loaded_H_Ecpm");
+    Typed().NewAdEvent(Sdk::AdAction::RewardReceived, Sdk::AdType::RewardedVideo, "Admob", "Get_500_Coins");
+    Typed().NewProgressionEvent(Sdk::ProgressionStatus::Start, "challange", 3);
+    App().LogEvent("Interstitial ad full screen content opened.");
+    Typed().NewDesignEvent("Player_Enter_In_Second_City");
+    Typed().NewErrorEvent(Sdk::ErrorSeverity::Error, "Exception at GetInBike broken");
+    Typed().NewAdEvent(Sdk::AdAction::Show, Sdk::AdType::Interstitial, "Admob", "Admob_Interstitial");
     EXPECT_EQ(Run("events"),
               "event = app VN_Admob_iAd_Loaded_H_Ecpm\n"
               "event = ad RewardReceived RewardedVideo Admob Get_500_Coins\n"
@@ -158,7 +160,7 @@ TEST_F(AnalyticsConsoleTest, EventsPrintsWhatIsNewAcrossBothServicesInOrder) {
     EXPECT_EQ(Run("events"), "");
     // Nothing printed leaves the line before for `expect`.
     EXPECT_EQ(console.lastLine(), "event = ad Show Interstitial Admob Admob_Interstitial");
-    AnalyticsSdk::Current().NewProgressionEvent(Sdk::ProgressionStatus::Fail, "missionmode", 12);
+    Typed().NewProgressionEvent(Sdk::ProgressionStatus::Fail, "missionmode", 12);
     EXPECT_EQ(Run("events"), "event = progression Fail missionmode 12\n");
     const auto bad = console.RunLine("events now");
     EXPECT_FALSE(bad.ok);
@@ -168,28 +170,28 @@ TEST_F(AnalyticsConsoleTest, EventsPrintsWhatIsNewAcrossBothServicesInOrder) {
 TEST_F(AnalyticsConsoleTest, CollectionSwitchDropsAppEventsOnlyWhileOff) {
     EXPECT_TRUE(analytics.app.collectionEnabled());
     analytics.app.SetAnalyticsCollectionEnabled(false);
-    AppAnalytics::Current().LogEvent("Dropped");
-    AnalyticsSdk::Current().NewDesignEvent("Kept");
+    App().LogEvent("Dropped");
+    Typed().NewDesignEvent("Kept");
     analytics.app.SetAnalyticsCollectionEnabled(true);
-    AppAnalytics::Current().LogEvent("Recorded");
+    App().LogEvent("Recorded");
     EXPECT_THAT(analytics.Take(), ElementsAre("event = design Kept", "event = app Recorded"));
 
-    AppAnalytics::Current().SetUserProperty("sign_up_method", "Google");
+    App().SetUserProperty("sign_up_method", "Google");
     EXPECT_EQ(analytics.app.UserProperty("sign_up_method"), "Google");
     EXPECT_EQ(analytics.app.UserProperty("other"), std::nullopt);
     EXPECT_THAT(analytics.Take(), IsEmpty());
 }
 
-TEST_F(AnalyticsConsoleTest, ServicesMadeCurrentForAWhilePutTheEarlierOnesBack) {
+TEST_F(AnalyticsConsoleTest, ServicesInstalledForAWhilePutTheEarlierOnesBack) {
     EXPECT_FALSE(analytics.sdk.initialized());
     {
-        test::TestAnalytics inner;
-        AppAnalytics::Current().LogEvent("Inner");
-        AnalyticsSdk::Current().Initialize();
+        test::TestAnalytics inner{w.world};
+        App().LogEvent("Inner");
+        Typed().Initialize();
         EXPECT_TRUE(inner.sdk.initialized());
         EXPECT_THAT(inner.Take(), ElementsAre("event = app Inner"));
     }
-    AppAnalytics::Current().LogEvent("Outer");
+    App().LogEvent("Outer");
     EXPECT_FALSE(analytics.sdk.initialized());
     EXPECT_EQ(Run("events"), "event = app Outer\n");
 }

@@ -16,16 +16,13 @@ using ::testing::HasSubstr;
 
 class ServiceCommandsTest : public ::testing::Test {
   protected:
-    ServiceCommandsTest() { Device::Reset(); }
-    ~ServiceCommandsTest() override { Device::Reset(); }
-
     void Run(const std::string& line) {
         auto result = console.RunLine(line);
         EXPECT_TRUE(result) << line << ": " << result.error;
     }
 
     test::TestWorld w;
-    SimulatedServices services;
+    SimulatedServices services{w.world};
     std::ostringstream out;
     Console console{w.world, out};
 };
@@ -77,7 +74,7 @@ TEST_F(ServiceCommandsTest, RewardTimingAndWaitingForThePlayerAreSwitchedBothWay
 }
 
 TEST_F(ServiceCommandsTest, AnAdThatDoesNotCloseByItselfStaysUpUntilClosed) {
-    services.HoldFramesWhileAdsShow(w.world);
+    services.HoldFramesWhileAdsShow();
     Run("ads close-by-itself off");
     std::shared_ptr<InterstitialAd> ad;
     services.ads().LoadInterstitial("unit", {}, [&](auto loaded, auto) { ad = loaded; });

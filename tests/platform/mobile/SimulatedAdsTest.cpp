@@ -83,11 +83,9 @@ class FrameProbe : public MonoBehaviour {
 class SimulatedAdsTest : public ::testing::Test {
   protected:
     SimulatedAdsTest() {
-        Device::Reset();
         w.world.applicationPauseChanged().Subscribe(
             [this](bool paused) { seen.push_back(paused ? "pause" : "resume"); });
     }
-    ~SimulatedAdsTest() override { Device::Reset(); }
 
     std::shared_ptr<FullScreenAd> Load(AdFormat format) {
         std::optional<Loaded> out;
@@ -115,7 +113,7 @@ class SimulatedAdsTest : public ::testing::Test {
     }
 
     test::TestWorld w;
-    SimulatedServices services;
+    SimulatedServices services{w.world};
     SimulatedAds& ads = services.ads();
     std::vector<std::string> seen;
     std::vector<AdError::Code> failures;
@@ -138,7 +136,7 @@ class LoadOutcome : public SimulatedAdsTest, public ::testing::WithParamInterfac
 TEST_P(LoadOutcome, FollowsFillRateAndReachability) {
     const LoadCase& c = GetParam();
     ads.settings()[c.format].fillRate = c.fill;
-    if (!c.online) Device::SetInternetReachability(NetworkReachability::NotReachable);
+    if (!c.online) w.device().SetInternetReachability(NetworkReachability::NotReachable);
     bool answered = false;
     std::optional<AdError> error;
     std::shared_ptr<BannerView> banner;
@@ -212,7 +210,7 @@ TEST_F(SimulatedAdsTest, RunInNextFrameNeverRunsInTheFrameThatAsked) {
 }
 
 TEST_F(SimulatedAdsTest, FullScreenAdPausesTheAppAndNoFrameRunsUntilItCloses) {
-    services.HoldFramesWhileAdsShow(w.world);
+    services.HoldFramesWhileAdsShow();
     auto& probe = GameObject::Create("Probe").AddComponent<FrameProbe>();
     auto ad = Load(AdFormat::Rewarded);
     ASSERT_TRUE(ad);
@@ -259,11 +257,11 @@ TEST_F(SimulatedAdsTest, WhileAnAdIsUpTheAppStaysPausedWhateverTheDeviceSays) {
     };
     const std::vector<Step> steps = {
         {"the ad opens", [&] { ShowAd(*ad, AdFormat::Interstitial), w.Frames(1); }, true},
-        {"app pause", [] { Device::SetApplicationPaused(true); }, true},
-        {"app resume", [] { Device::SetApplicationPaused(false); }, true},
-        {"app pause again", [] { Device::SetApplicationPaused(true); }, true},
+        {"app pause", [this] { w.device().SetApplicationPaused(true); }, true},
+        {"app resume", [this] { w.device().SetApplicationPaused(false); }, true},
+        {"app pause again", [this] { w.device().SetApplicationPaused(true); }, true},
         {"the ad closes in the background", [&] { ads.Close(); }, true},
-        {"app resume after it", [] { Device::SetApplicationPaused(false); }, false},
+        {"app resume after it", [this] { w.device().SetApplicationPaused(false); }, false},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
@@ -284,7 +282,7 @@ class MusicUnderAnAd : public SimulatedAdsTest, public ::testing::WithParamInter
 
 TEST_P(MusicUnderAnAd, TakesUpWhereItWas) {
     if (GetParam()) w.world.Service<AudioSystem>();
-    services.HoldFramesWhileAdsShow(w.world);
+    services.HoldFramesWhileAdsShow();
     auto& music = GameObject::Create("Music").AddComponent<AudioSource>();
     music.clip = std::make_shared<AudioClip>("music", 1, 1000, std::vector<int16_t>(120000, 100));
     music.loop = true;
@@ -314,7 +312,7 @@ class CloseWaiter : public MonoBehaviour {
 };
 
 TEST_F(SimulatedAdsTest, WaitsBegunWhenAnAdClosesCountFromTheClose) {
-    services.HoldFramesWhileAdsShow(w.world);
+    services.HoldFramesWhileAdsShow();
     auto& waiter = GameObject::Create("Waiter").AddComponent<CloseWaiter>();
     auto ad = Load(AdFormat::Interstitial);
     ASSERT_TRUE(ad);

@@ -16,9 +16,6 @@ using Geography = ConsentSdk::DebugGeography;
 
 class SimulatedConsentTest : public ::testing::Test {
   protected:
-    SimulatedConsentTest() { Device::Reset(); }
-    ~SimulatedConsentTest() override { Device::Reset(); }
-
     std::optional<FormError> Update(ConsentSdk::RequestParameters parameters = {}) {
         std::optional<FormError> error;
         bool done = false;
@@ -146,7 +143,7 @@ TEST_F(SimulatedConsentTest, OfflineOrWithoutAFormItFailsWithAnError) {
     consent->SetRequired(false);
     Update();
     EXPECT_FALSE(LoadForm()) << "no form where consent is not required";
-    Device::SetInternetReachability(NetworkReachability::NotReachable);
+    w.device().SetInternetReachability(NetworkReachability::NotReachable);
     auto error = Update();
     ASSERT_TRUE(error);
     EXPECT_EQ(error->code, FormError::Code::Network);

@@ -19,11 +19,7 @@ using TaskStatus = RemoteConfig::TaskStatus;
 
 class SimulatedRemoteConfigTest : public ::testing::Test {
   protected:
-    SimulatedRemoteConfigTest() {
-        Device::Reset();
-        config->SetServerValue("ADSSwitch", "false");
-    }
-    ~SimulatedRemoteConfigTest() override { Device::Reset(); }
+    SimulatedRemoteConfigTest() { config->SetServerValue("ADSSwitch", "false"); }
 
     // Fetches and waits for the answer; returns how the call ended and the status it saw.
     std::pair<TaskStatus, Status> Fetch(double cacheExpiration = 0.0) {
@@ -64,7 +60,7 @@ TEST_F(SimulatedRemoteConfigTest, FetchedValuesAreReadOnlyOnceActivated) {
 }
 
 TEST_F(SimulatedRemoteConfigTest, OfflineFetchFailsWithError) {
-    Device::SetInternetReachability(NetworkReachability::NotReachable);
+    w.device().SetInternetReachability(NetworkReachability::NotReachable);
     EXPECT_EQ(Fetch(), std::pair(TaskStatus::Faulted, Status::Failure));
     EXPECT_EQ(config->Info().lastFetchFailureReason, Reason::Error);
     EXPECT_EQ(Activate(), false);

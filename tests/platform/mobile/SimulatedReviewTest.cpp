@@ -33,9 +33,6 @@ class Reviewer : public MonoBehaviour {
 
 class SimulatedReviewTest : public ::testing::Test {
   protected:
-    SimulatedReviewTest() { Device::Reset(); }
-    ~SimulatedReviewTest() override { Device::Reset(); }
-
     test::TestWorld w;
     std::shared_ptr<SimulatedReview> service = SimulatedReview::Create();
 };
@@ -53,7 +50,7 @@ TEST_F(SimulatedReviewTest, ARoutineRequestsAndLaunchesTheReviewFlow) {
 }
 
 TEST_F(SimulatedReviewTest, OfflineRequestFailsAndNoReviewShows) {
-    Device::SetInternetReachability(NetworkReachability::NotReachable);
+    w.device().SetInternetReachability(NetworkReachability::NotReachable);
     auto& reviewer = GameObject::Create("Review").AddComponent<Reviewer>();
     reviewer.service = service;
     reviewer.StartCoroutine(reviewer.AskForReview());

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 
 #include "platform/mobile/BuidRuntimeInfo.h"
@@ -10,29 +11,52 @@
 namespace cd {
 namespace {
 
-TEST(SimulatedServices, AreCurrentWhileTheyLiveAndPutBackTheOnesBefore) {
+TEST(SimulatedServices, AreInstalledWhileTheyLiveAndPutBackTheOnesBefore) {
     test::TestWorld w;
-    EXPECT_THROW(AdsSdk::Current(), std::logic_error);
+    EXPECT_EQ(w.world.FindService<AdsSdk>(), nullptr);
     {
-        SimulatedServices outer;
+        SimulatedServices outer(w.world);
         {
-            SimulatedServices inner;
-            EXPECT_EQ(&AdsSdk::Current(), &inner.ads());
-            EXPECT_EQ(&RemoteConfig::Current(), &inner.remoteConfig());
-            EXPECT_EQ(&ConsentSdk::Current(), &inner.consent());
-            EXPECT_EQ(&ReviewService::Current(), &inner.review());
-            EXPECT_EQ(&ToastNotice::Current(), &inner.toast());
+            SimulatedServices inner(w.world);
+            EXPECT_EQ(&w.world.Service<AdsSdk>(), &inner.ads());
+            EXPECT_EQ(&w.world.Service<RemoteConfig>(), &inner.remoteConfig());
+            EXPECT_EQ(&w.world.Service<ConsentSdk>(), &inner.consent());
+            EXPECT_EQ(&w.world.Service<ReviewService>(), &inner.review());
+            EXPECT_EQ(&w.world.Service<ToastNotice>(), &inner.toast());
         }
-        EXPECT_EQ(&AdsSdk::Current(), &outer.ads());
-        EXPECT_EQ(&ToastNotice::Current(), &outer.toast());
+        EXPECT_EQ(&w.world.Service<AdsSdk>(), &outer.ads());
+        EXPECT_EQ(&w.world.Service<ToastNotice>(), &outer.toast());
     }
-    EXPECT_EQ(ToastNotice::CurrentOrNull(), nullptr);
+    EXPECT_EQ(w.world.FindService<ToastNotice>(), nullptr);
+}
+
+TEST(SimulatedServices, AskingForAServiceNoneInstalledSaysWhichAndHow) {
+    test::TestWorld w;
+    const struct {
+        std::function<void()> ask;
+        const char* what;
+    } cases[] = {
+        {[&] { w.world.Service<AdsSdk>(); }, "no ads service is installed"},
+        {[&] { w.world.Service<RemoteConfig>(); }, "no remote configuration service is installed"},
+        {[&] { w.world.Service<ConsentSdk>(); }, "no consent service is installed"},
+        {[&] { w.world.Service<ReviewService>(); }, "no review service is installed"},
+        {[&] { w.world.Service<ToastNotice>(); }, "no toast service is installed"},
+    };
+    for (const auto& c : cases) {
+        try {
+            c.ask();
+            ADD_FAILURE() << c.what << ": nothing thrown";
+        } catch (const std::logic_error& error) {
+            EXPECT_THAT(error.what(), ::testing::HasSubstr(c.what));
+            EXPECT_THAT(error.what(), ::testing::HasSubstr("SimulatedServices installs one"));
+        }
+    }
 }
 
 TEST(SimulatedServices, ToastIsALogLineAndRemembered) {
     test::TestWorld w;
-    SimulatedServices services;
-    ToastNotice::Current().ShowShort(" No Video Ads Available");
+    SimulatedServices services(w.world);
+    w.world.Service<ToastNotice>().ShowShort(" No Video Ads Available");
     EXPECT_EQ(services.toast().lastToast(), " No Video Ads Available");
     EXPECT_TRUE(w.log->Contains("toast:  No Video Ads Available"));
 }

@@ -26,6 +26,8 @@
 #include "platform/prefs/PrefsStore.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/MemoryLogSink.h"
+#include "platform/runtime/VirtualClock.h"
+#include "platform/runtime/World.h"
 
 namespace {
 
@@ -512,22 +514,23 @@ TEST_F(PrefsStoreTest, FileLockedByAnotherProgramIsLeftAlone) {
     EXPECT_EQ(Open()->GetInt("coins"), 5);
 }
 
-// --- The process-wide store ------------------------------------------------------------------------------
+// --- The world's store ---------------------------------------------------------------------------------
 
-TEST_F(PrefsStoreTest, CurrentFallsBackToOneProcessWideMemoryStore) {
-    PrefsStore& fallback = PrefsStore::Current();
-    EXPECT_FALSE(fallback.IsPersistent());
-    fallback.SetInt("PrefsStoreTest.fallback", 1);
+TEST_F(PrefsStoreTest, AWorldWithoutAStoreMakesAnInMemoryOneAndAnInstalledOneReplacesIt) {
+    cd::World world(std::make_shared<cd::VirtualClock>());
+    PrefsStore& made = world.Service<PrefsStore>();
+    EXPECT_FALSE(made.IsPersistent());
+    made.SetInt("PrefsStoreTest.fallback", 1);
+    EXPECT_EQ(&world.Service<PrefsStore>(), &made) << "made once";
 
-    auto store = PrefsStore::InMemory();
-    PrefsStore::SetCurrent(store.get());
-    EXPECT_EQ(&PrefsStore::Current(), store.get());
-    EXPECT_FALSE(PrefsStore::Current().HasKey("PrefsStoreTest.fallback"));
+    std::shared_ptr<PrefsStore> store = PrefsStore::InMemory();
+    EXPECT_NE(world.InstallService<PrefsStore>(store), nullptr) << "gives back the one it replaced";
+    EXPECT_EQ(&world.Service<PrefsStore>(), store.get());
+    EXPECT_FALSE(world.Service<PrefsStore>().HasKey("PrefsStoreTest.fallback"));
 
-    PrefsStore::SetCurrent(nullptr);
-    EXPECT_EQ(&PrefsStore::Current(), &fallback);
-    EXPECT_EQ(PrefsStore::Current().GetInt("PrefsStoreTest.fallback"), 1);
-    fallback.DeleteKey("PrefsStoreTest.fallback");
+    EXPECT_EQ(world.RemoveService<PrefsStore>(), store);
+    EXPECT_EQ(world.FindService<PrefsStore>(), nullptr);
+    EXPECT_FALSE(world.Service<PrefsStore>().HasKey("PrefsStoreTest.fallback")) << "a fresh one";
 }
 
 // --- A writer killed at any moment ----------------------------------------------------------------------

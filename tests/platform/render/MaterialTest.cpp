@@ -42,7 +42,7 @@ TEST_F(MaterialTest, SceneFilesShareNamedMaterialsAndKeepInlineOnesOwn) {
     MeshRenderer& door = RendererOf("Door");
     ASSERT_TRUE(body.sharedMaterial);
     EXPECT_EQ(body.sharedMaterial, door.sharedMaterial);
-    EXPECT_EQ(body.sharedMaterial, MaterialLibrary::Current().Find("CarPaint"));
+    EXPECT_EQ(body.sharedMaterial, w.world.Service<MaterialLibrary>().Find("CarPaint"));
     const Material& paint = *body.sharedMaterial;
     EXPECT_EQ(paint.color, (Color{0.8f, 0.1f, 0.1f, 1}));
     EXPECT_EQ(paint.GetColor("_PearlescentColor"), (Color{0, 1, 0, 1}));

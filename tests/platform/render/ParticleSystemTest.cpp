@@ -15,13 +15,12 @@ class ParticleSystemTest : public ::testing::Test {
     ParticleSystem* system = nullptr;
 
     void SetUp() override {
-        Device::SetQualityLevel(6);
+        w.device().SetQualityLevel(6);
         system = &GameObject::Create("Smoke").AddComponent<ParticleSystem>();
         system->emissionRate = 10.0f;
         system->startLifetime = 2.0f;
         system->startSpeed = 3.0f;
     }
-    void TearDown() override { Device::Reset(); }
 };
 
 TEST_F(ParticleSystemTest, EmitsAtItsRateAndEachLivesItsLifetime) {
@@ -122,7 +121,7 @@ TEST_F(ParticleSystemTest, ASeedRepeatsAndTheQualityLevelThinsTheEmission) {
     twin.Emit(5);
     for (int i = 0; i < 5; ++i) EXPECT_EQ(system->particles()[i].velocity, twin.particles()[i].velocity);
     twin.Clear();
-    Device::SetQualityLevel(0);  // a quarter of the particles
+    w.device().SetQualityLevel(0);  // a quarter of the particles
     twin.Play();
     w.Seconds(2.1);
     EXPECT_EQ(twin.particleCount(), 5);

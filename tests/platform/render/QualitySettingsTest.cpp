@@ -30,12 +30,11 @@ TEST(QualitySettingsTest, EachLevelDrawsAtLeastAsMuchAsTheOneBelow) {
 
 TEST(QualitySettingsTest, TheCurrentPresetFollowsTheDevice) {
     test::TestWorld w;
-    Device::SetQualityLevel(2);
-    EXPECT_EQ(QualitySettings::Current().level, 2);
-    Device::SetQualityLevel(99);  // clamped by the device, with a warning
-    EXPECT_EQ(QualitySettings::Current().level, 6);
+    w.device().SetQualityLevel(2);
+    EXPECT_EQ(QualitySettings::ForLevel(w.device().GetQualityLevel()).level, 2);
+    w.device().SetQualityLevel(99);  // clamped by the device, with a warning
+    EXPECT_EQ(QualitySettings::ForLevel(w.device().GetQualityLevel()).level, 6);
     EXPECT_EQ(QualitySettings::ForLevel(-3).level, 0);
-    Device::Reset();
 }
 
 }  // namespace

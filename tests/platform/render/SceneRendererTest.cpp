@@ -24,11 +24,8 @@ class SceneRendererTest : public ::testing::Test {
     test::TestWorld w;
     SceneRenderer renderer;
 
-    void SetUp() override { Device::SetQualityLevel(6); }
-    void TearDown() override {
-        Device::Reset();
-        RenderSettings::Reset();
-    }
+    void SetUp() override { w.device().SetQualityLevel(6); }
+    void TearDown() override { RenderSettings::Reset(); }
 
     Camera& MakeCamera(const std::string& name, float depth) {
         Camera& camera = GameObject::Create(name).AddComponent<Camera>();
@@ -141,7 +138,7 @@ TEST_F(SceneRendererTest, LowQualityShortensTheDrawDistanceAndTheFog) {
     Build();
     EXPECT_EQ(Drawn(), 2);
     EXPECT_FLOAT_EQ(renderer.frame().passes[0].fogEnd, 100.0f);
-    Device::SetQualityLevel(0);  // 0.4 of the far clip
+    w.device().SetQualityLevel(0);  // 0.4 of the far clip
     Build();
     EXPECT_EQ(Drawn(), 1);
     EXPECT_FLOAT_EQ(renderer.frame().passes[0].farPlane, 40.0f);
@@ -183,7 +180,7 @@ TEST_F(SceneRendererTest, OffObjectsAndEmptyMeshesAreLeftOut) {
 }
 
 TEST_F(SceneRendererTest, BlobShadowsLieUnderEachThingOnTheGround) {
-    Device::SetQualityLevel(1);
+    w.device().SetQualityLevel(1);
     Camera& camera = MakeCamera("Camera", 0);
     camera.transform().SetPosition({0, 5, -10});
     // A car of two parts gets one blob over both; the ground gets none; a far box none either.
@@ -203,7 +200,7 @@ TEST_F(SceneRendererTest, BlobShadowsLieUnderEachThingOnTheGround) {
     EXPECT_NEAR(blob.center.y, 0.02f, 1e-4f) << "on the ground under the lowest part";
     EXPECT_NEAR(blob.center.x, 0.6f, 1e-4f) << "over the footprint of both parts";
     EXPECT_TRUE(frame.shadowCasters.empty());
-    Device::SetQualityLevel(0);
+    w.device().SetQualityLevel(0);
     EXPECT_TRUE(Build().blobs.empty());
 }
 

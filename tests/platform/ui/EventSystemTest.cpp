@@ -21,8 +21,8 @@ using test::Ui;
 constexpr glm::vec2 kScreen{1920, 1080};  // one canvas unit a pixel
 
 void Tap(glm::vec2 at, int pointer = 0) {
-    EventSystem::Current().PointerDown(pointer, at, kScreen);
-    EventSystem::Current().PointerUp(pointer, at, kScreen);
+    World::Current().Service<EventSystem>().PointerDown(pointer, at, kScreen);
+    World::Current().Service<EventSystem>().PointerUp(pointer, at, kScreen);
 }
 
 // Canvas "Front" (sorting order 1) is made first, "Back" (order 0) after it, so only the sorting
@@ -123,7 +123,7 @@ TEST(EventSystemTest, AClickNeedsTheReleaseOverThePressedObjectAndEachFingerIsIt
     horn.onClick = {{Ref<Component>(probe), "UiProbe", "Ping", std::nullopt}};
     // The label on the button catches the touch; the button above it takes it.
     Ui::MakeFill("Label", horn.gameObject()).AddComponent<Text>().text = "Horn";
-    EventSystem& events = EventSystem::Current();
+    EventSystem& events = w.world.Service<EventSystem>();
     const glm::vec2 gas{960 + 700, 540 + 300}, middle{960, 540}, away{100, 100};
 
     events.PointerDown(0, gas, kScreen);  // one finger holds the pedal
@@ -151,7 +151,7 @@ struct GridScene {
     Button& topRight = Listen(Ui::MakeButton("TopRight", canvas, {300, 100}, {100, 50}));
     Button& bottomLeft = Listen(Ui::MakeButton("BottomLeft", canvas, {-300, -100}, {100, 50}));
     Button& bottomRight = Listen(Ui::MakeButton("BottomRight", canvas, {300, -100}, {100, 50}));
-    EventSystem& events = EventSystem::Current();
+    EventSystem& events = w.world.Service<EventSystem>();
 
     GridScene() { off.interactable = false; }
     Button& Listen(Button& button) {

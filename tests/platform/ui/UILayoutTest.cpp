@@ -90,7 +90,7 @@ TEST(UILayoutTest, LaysOutAgainstTheReferenceResolutionOnAnyScreen) {
         SCOPED_TRACE(c.what);
         test::TestWorld w;
         GameObject& object = c.make(Ui::MakeCanvas("Canvas"));
-        UILayout& layout = UILayout::Current();
+        UILayout& layout = w.world.Service<UILayout>();
         layout.Build(half);
         ExpectRect(layout.ScreenRectOf(object), c.onHalf);
         layout.Build(wide);
@@ -137,7 +137,7 @@ TEST(UILayoutTest, AWorldSpaceCanvasIsHitThroughItsCamera) {
     GameObject& sign = Ui::MakeBox("Sign", board, {0, 0}, {100, 100});
     sign.AddComponent<Image>();
 
-    UILayout& layout = UILayout::Current();
+    UILayout& layout = w.world.Service<UILayout>();
     layout.Build({1920, 1080});
     const int sign_ = layout.IndexOf(sign);
     EXPECT_EQ(layout.Raycast({960, 540}), sign_);  // straight ahead

@@ -104,7 +104,7 @@ TEST_F(SettingsScene, AChangedSliderValueRunsItsBindingsPassingTheValueWhereAske
 
 TEST_F(SettingsScene, ATouchMovesTheSliderAndADragCarriesIt) {
     // The slider spans x 560..1360 on a 1920×1080 screen, at y 740; 10..50 in whole numbers.
-    EventSystem& events = EventSystem::Current();
+    EventSystem& events = w.world.Service<EventSystem>();
     events.PointerDown(0, {760, 740}, kScreen);  // a quarter along: jumps there
     EXPECT_EQ(volume.value(), 20.0f);
     events.PointerMove(0, {1160, 740}, kScreen);
@@ -130,8 +130,8 @@ TEST_F(SettingsScene, ATappedToggleFlipsAndShowsItsCheckMark) {
     EXPECT_FALSE(music.isOn());
     EXPECT_EQ(check.shownAlpha(), 0.0f);
     // The toggle sits 100 units above the centre.
-    EventSystem::Current().PointerDown(0, {960, 440}, kScreen);
-    EventSystem::Current().PointerUp(0, {960, 440}, kScreen);
+    w.world.Service<EventSystem>().PointerDown(0, {960, 440}, kScreen);
+    w.world.Service<EventSystem>().PointerUp(0, {960, 440}, kScreen);
     EXPECT_TRUE(music.isOn());
     EXPECT_EQ(check.shownAlpha(), 1.0f);
     EXPECT_EQ(probe.calls, (std::vector<std::string>{"SetSound on"}));
