@@ -15,5 +15,6 @@ struct AppOptions {
     std::optional<std::string> scene;
     std::optional<std::filesystem::path> screenshot;
     std::optional<double> after;  // seconds of real time before the screenshot
+    std::optional<std::string> when;  // what the screenshot waits for: "loaded:SCENE" or "full-screen"
     int frames = 0;               // headless: extra frames to run at the end; player: quit after this many
 };

@@ -50,6 +50,8 @@
 namespace {
 
 constexpr double kDefaultScreenshotDelay = 1.0;
+// A --when that never comes must not keep an automated run waiting for good.
+constexpr double kLongestScreenshotWait = 60.0;
 
 // A new player's stand-in services publish what the live remote settings would: ads on, without
 // a cap between interstitials, so the boot flow's and the menu's ads show. Written once beside
@@ -348,8 +350,14 @@ int Player::Run() {
         scene = world.buildList.front();
     }
     bool sceneReady = scene.empty();
+    // --when loaded:SCENE counts the frames drawn since that scene loaded; full-screen those since
+    // a full-screen screen came up.
+    const std::string whenScene =
+        options_.when && options_.when->rfind("loaded:", 0) == 0 ? options_.when->substr(7) : "";
+    int framesSinceMoment = options_.when ? -1 : 0;
     const auto loaded = world.sceneLoaded.Subscribe([&](const cd::Scene& s) {
         if (s.name == scene) sceneReady = true;
+        if (!whenScene.empty() && s.name == whenScene && framesSinceMoment < 0) framesSinceMoment = 0;
     });
     const auto failed = world.sceneLoadFailed.Subscribe([&](const std::string& name, const std::string& why) {
         if (name != scene || sceneReady) return;
@@ -359,7 +367,7 @@ int Player::Run() {
     });
     if (!scene.empty()) world.LoadScene(scene);
 
-    const double screenshotDelay = options_.after.value_or(kDefaultScreenshotDelay);
+    const double screenshotDelay = options_.after.value_or(options_.when ? 0.0 : kDefaultScreenshotDelay);
     const double start = clock->Now();
     int frames = 0, framesSinceReady = 0;
     while (!quit_ && !world.quitRequested()) {
@@ -390,10 +398,19 @@ int Player::Run() {
         imgui.EndFrame();
         ++frames;
         if (sceneReady) ++framesSinceReady;
+        if (options_.when == "full-screen" && serviceScreen.fullScreen() && framesSinceMoment < 0)
+            framesSinceMoment = 0;
+        if (framesSinceMoment >= 0) ++framesSinceMoment;
         if (options_.profile) profile.PrintEverySecond(clock->Now(), out_);
-        // The screenshot is of a frame of the loaded scene, once the time has come.
-        if (options_.screenshot && framesSinceReady >= 2 && clock->Now() - start >= screenshotDelay) {
+        // The screenshot is of a frame of the loaded scene, once the time (and the --when) has come.
+        if (options_.screenshot && framesSinceReady >= 2 && framesSinceMoment >= 2 &&
+            clock->Now() - start >= screenshotDelay) {
             if (!TakeScreenshot()) status_ = HeadlessRunner::kFailure;
+            quit_ = true;
+        } else if (options_.when && clock->Now() - start >= kLongestScreenshotWait) {
+            errors_ << "citydrive: no screenshot: --when " << *options_.when << " did not come within "
+                    << kLongestScreenshotWait << " s" << std::endl;
+            status_ = HeadlessRunner::kFailure;
             quit_ = true;
         }
         window_.Present();

@@ -154,7 +154,7 @@ TEST(PlayerTest, TheBootSceneShowsItsInterstitialAndHandsOverToTheMenu) {
     // up a little after the menu was asked for, on its simulated screen, until the player closes it.
     test::TempFolder withAds;
     const fs::path adFile = withAds.path / "boot-interstitial.png";
-    RunResult run = RunCitydrive(withAds, "--screenshot '" + adFile.string() + "' --after 5.5");
+    RunResult run = RunCitydrive(withAds, "--screenshot '" + adFile.string() + "' --when full-screen");
     ASSERT_EQ(run.status, 0) << run.out << run.errors;
     EXPECT_TRUE(fs::exists(withAds.path / "data" / "services.json"));
     const Shot ad = Shot::Load(adFile);
@@ -170,7 +170,7 @@ TEST(PlayerTest, TheBootSceneShowsItsInterstitialAndHandsOverToTheMenu) {
         services << R"({ "remote": { "values": { "ADSSwitch": false } } })";
     }
     const fs::path menuFile = withoutAds.path / "boot-menu.png";
-    run = RunCitydrive(withoutAds, "--screenshot '" + menuFile.string() + "' --after 5.5");
+    run = RunCitydrive(withoutAds, "--screenshot '" + menuFile.string() + "' --when loaded:MenuScene_VN");
     ASSERT_EQ(run.status, 0) << run.out << run.errors;
     const Shot menu = Shot::Load(menuFile);
     ASSERT_TRUE(menu);
