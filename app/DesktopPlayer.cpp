@@ -16,6 +16,17 @@
 #include <thread>
 #include <vector>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define CITYDRIVE_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define CITYDRIVE_LEAK_CHECKED 1
+#endif
+#endif
+#if CITYDRIVE_LEAK_CHECKED
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include "app/GameSession.h"
 #include "app/HeadlessRunner.h"
 #include "app/ServiceScreen.h"
@@ -24,6 +35,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/backend/sdl/SdlAudioOutput.h"
 #include "platform/backend/sdl/ConsoleWindow.h"
+#include "platform/backend/sdl/SdlLogRouting.h"
 #include "platform/device/AppPauseTracker.h"
 #include "platform/device/DataFolder.h"
 #include "platform/device/Device.h"
@@ -428,6 +440,7 @@ int Player::Run() {
 
 int DesktopPlayer::Run(const AppOptions& options, std::ostream& out, std::ostream& errors, std::string& why) {
     cd::Log::SetStderrLevel(cd::LogLevel::Warning);
+    cd::SdlLogRouting::Install();
     if (!cd::SdlWindow::StartVideo(why)) return kNoDisplay;
     cd::WindowOptions windowOptions;
     auto window = cd::SdlWindow::Open(windowOptions, why);
@@ -446,6 +459,12 @@ int DesktopPlayer::Run(const AppOptions& options, std::ostream& out, std::ostrea
         errors << "citydrive: " << error.what() << std::endl;
         status = HeadlessRunner::kFailure;
     }
+#if CITYDRIVE_LEAK_CHECKED
+    // The display libraries (Mesa's driver and what it loads) are unloaded with the window and the
+    // video, and leaks in code no longer loaded cannot be named or suppressed; the game's objects
+    // are gone by now, so the leak check runs here, once, instead of at exit.
+    __lsan_do_leak_check();
+#endif
     SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     window.reset();
     cd::SdlWindow::StopVideo();

@@ -35,9 +35,9 @@ struct RunResult {
 // takes them), collecting what it prints.
 RunResult RunCitydrive(const test::TempFolder& folder, const std::string& arguments,
                        const std::string& environment = "") {
-    // A sanitizer build's leak check would count the display libraries' own leftovers.
-    const char* asan = std::getenv("ASAN_OPTIONS");
-    const std::string sanitizer = std::string("ASAN_OPTIONS='") + (asan ? asan : "") + ":detect_leaks=0' ";
+    // A sanitizer build's leak check leaves out the display libraries' own leftovers.
+    const std::string sanitizer =
+        "LSAN_OPTIONS='suppressions=" + std::string(CITYDRIVE_TEST_DIR) + "/../tools/lsan.supp' ";
     const fs::path out = folder.path / "out.txt", errors = folder.path / "errors.txt";
     const std::string command = "cd '" + std::string(CITYDRIVE_TEST_DIR) + "/..' && " + sanitizer +
                                 environment + " '" + CITYDRIVE_BINARY + "' --data-dir '" +
