@@ -107,7 +107,7 @@ TEST(PlayerTest, ItsScreenshotShowsTheScene) {
     test::TempFolder folder;
     const fs::path shot = folder.path / "shot.png";
     const RunResult run = RunCitydrive(
-        folder, "--scene tests/fixtures/render_street.json --screenshot '" + shot.string() + "' --after 1");
+        folder, "--scene tests/fixtures/render_street.json --screenshot '" + shot.string() + "' --when loaded:render_street");
     ASSERT_EQ(run.status, 0) << run.out << run.errors;
     EXPECT_NE(run.out.find("screenshot = " + shot.string()), std::string::npos) << run.out;
     EXPECT_TRUE(fs::exists(folder.path / "data" / "input.json")) << "the default bindings were written";
@@ -141,7 +141,7 @@ TEST(PlayerTest, TheMenuIsDrawnOverTheScene) {
     if (!HasDisplay()) GTEST_SKIP() << "no DISPLAY to open the player's window on";
     test::TempFolder folder;
     const fs::path file = folder.path / "menu.png";
-    const RunResult run = RunCitydrive(folder, "--scene MenuScene_VN --screenshot '" + file.string() + "' --after 2");
+    const RunResult run = RunCitydrive(folder, "--scene MenuScene_VN --screenshot '" + file.string() + "' --when loaded:MenuScene_VN");
     ASSERT_EQ(run.status, 0) << run.out << run.errors;
     const Shot shot = Shot::Load(file);
     ASSERT_TRUE(shot) << "not a readable PNG";
@@ -181,7 +181,7 @@ TEST(PlayerTest, TheSandboxDrawsTheSceneAndItsHud) {
     if (!HasDisplay()) GTEST_SKIP() << "no DISPLAY to open the player's window on";
     test::TempFolder folder;
     const fs::path file = folder.path / "sandbox.png";
-    const RunResult run = RunCitydrive(folder, "--scene Sandbox --screenshot '" + file.string() + "' --after 2");
+    const RunResult run = RunCitydrive(folder, "--scene Sandbox --screenshot '" + file.string() + "' --when loaded:Sandbox");
     ASSERT_EQ(run.status, 0) << run.out << run.errors;
     const Shot shot = Shot::Load(file);
     ASSERT_TRUE(shot);
