@@ -7,8 +7,6 @@
 #include "FuzzWorld.h"
 #include "platform/console/CommandArgs.h"
 #include "platform/console/Console.h"
-#include "platform/console/ConsoleError.h"
-#include "platform/console/ScriptLexer.h"
 
 using namespace cd;
 
@@ -38,10 +36,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::istringstream script{std::string(fuzz::Text(data, size))};
     int lines = 0;
     for (std::string line; std::getline(script, line) && lines < 64 && !w.world.quitRequested(); ++lines) {
-        try {
-            ScriptLexer::Split(line);
-        } catch (const ConsoleError&) {
-        }
         console.RunLine(line);
     }
     return 0;
