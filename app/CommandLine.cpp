@@ -30,7 +30,10 @@ constexpr Flag kFlags[] = {
     {"--frames", "N", "headless: run N more frames at the end; player: quit after N frames"},
     {"--screenshot", "FILE",
      "player: write the picture to the PNG file FILE after --after seconds, then quit"},
-    {"--after", "SECONDS", "player: real time before the --screenshot (default 1)"},
+    {"--after", "SECONDS", "player: real time before the --screenshot (default 1, or 0 with --when)"},
+    {"--when", "EVENT",
+     "player: take the --screenshot once EVENT has come: loaded:SCENE (scene SCENE is loaded and drawn) or "
+     "full-screen (a full-screen ad or form is up)"},
     {"--profile", nullptr, "player: print the renderer's CPU time per frame and its draw calls each second"},
     {"--help", nullptr, "show this help"},
 };
@@ -59,6 +62,11 @@ std::string Apply(const Flag& flag, const std::optional<std::string>& value, App
     if (name == "--data-dir") return once(options.dataDir, std::filesystem::path(*value));
     if (name == "--scene") return once(options.scene, *value);
     if (name == "--screenshot") return once(options.screenshot, std::filesystem::path(*value));
+    if (name == "--when") {
+        if (*value != "full-screen" && (value->rfind("loaded:", 0) != 0 || value->size() == 7))
+            return "--when needs loaded:SCENE or full-screen, got '" + *value + "'";
+        return once(options.when, *value);
+    }
     if (name == "--after") {
         char* end = nullptr;
         const double seconds = std::strtod(value->c_str(), &end);
@@ -128,16 +136,17 @@ std::string CommandLine::Parse(const std::vector<std::string>& arguments, AppOpt
     if (options.profile && headless)
         return "--profile measures the desktop player's renderer; it cannot be used with --headless, "
                "--script or --monkey";
-    if (options.after && !options.screenshot)
-        return "--after says when to take the --screenshot; give --screenshot too";
+    if ((options.after || options.when) && !options.screenshot)
+        return std::string(options.when ? "--when" : "--after") +
+               " says when to take the --screenshot; give --screenshot too";
     return {};
 }
 
 std::string CommandLine::Usage() {
     std::string text =
         "usage: citydrive [--headless] [--script FILE [--echo]] [--data-dir DIR] [--fresh-data] [--scene NAME]"
-        " [--frames N]\n                 [--monkey SECONDS [--seed N]] [--screenshot FILE [--after SECONDS]]"
-        " [--profile]\n\n"
+        " [--frames N]\n                 [--monkey SECONDS [--seed N]] [--screenshot FILE [--after SECONDS]"
+        " [--when EVENT]] [--profile]\n\n"
         "Without --headless or --script the desktop player opens a window; with no display it runs the\n"
         "headless demo instead.\n\nflags:\n";
     for (const Flag& flag : kFlags) {

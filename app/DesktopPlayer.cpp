@@ -16,6 +16,17 @@
 #include <thread>
 #include <vector>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define CITYDRIVE_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define CITYDRIVE_LEAK_CHECKED 1
+#endif
+#endif
+#if CITYDRIVE_LEAK_CHECKED
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include "app/GameSession.h"
 #include "app/HeadlessRunner.h"
 #include "app/ServiceScreen.h"
@@ -24,6 +35,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/backend/sdl/SdlAudioOutput.h"
 #include "platform/backend/sdl/ConsoleWindow.h"
+#include "platform/backend/sdl/SdlLogRouting.h"
 #include "platform/device/AppPauseTracker.h"
 #include "platform/device/DataFolder.h"
 #include "platform/device/Device.h"
@@ -50,6 +62,8 @@
 namespace {
 
 constexpr double kDefaultScreenshotDelay = 1.0;
+// A --when that never comes must not keep an automated run waiting for good.
+constexpr double kLongestScreenshotWait = 60.0;
 
 // A new player's stand-in services publish what the live remote settings would: ads on, without
 // a cap between interstitials, so the boot flow's and the menu's ads show. Written once beside
@@ -349,8 +363,14 @@ int Player::Run() {
         scene = world.buildList.front();
     }
     bool sceneReady = scene.empty();
+    // --when loaded:SCENE counts the frames drawn since that scene loaded; full-screen those since
+    // a full-screen screen came up.
+    const std::string whenScene =
+        options_.when && options_.when->rfind("loaded:", 0) == 0 ? options_.when->substr(7) : "";
+    int framesSinceMoment = options_.when ? -1 : 0;
     const auto loaded = world.sceneLoaded.Subscribe([&](const cd::Scene& s) {
         if (s.name == scene) sceneReady = true;
+        if (!whenScene.empty() && s.name == whenScene && framesSinceMoment < 0) framesSinceMoment = 0;
     });
     const auto failed = world.sceneLoadFailed.Subscribe([&](const std::string& name, const std::string& why) {
         if (name != scene || sceneReady) return;
@@ -360,7 +380,7 @@ int Player::Run() {
     });
     if (!scene.empty()) world.LoadScene(scene);
 
-    const double screenshotDelay = options_.after.value_or(kDefaultScreenshotDelay);
+    const double screenshotDelay = options_.after.value_or(options_.when ? 0.0 : kDefaultScreenshotDelay);
     const double start = clock->Now();
     int frames = 0, framesSinceReady = 0;
     while (!quit_ && !world.quitRequested()) {
@@ -391,10 +411,19 @@ int Player::Run() {
         imgui.EndFrame();
         ++frames;
         if (sceneReady) ++framesSinceReady;
+        if (options_.when == "full-screen" && serviceScreen.fullScreen() && framesSinceMoment < 0)
+            framesSinceMoment = 0;
+        if (framesSinceMoment >= 0) ++framesSinceMoment;
         if (options_.profile) profile.PrintEverySecond(clock->Now(), out_);
-        // The screenshot is of a frame of the loaded scene, once the time has come.
-        if (options_.screenshot && framesSinceReady >= 2 && clock->Now() - start >= screenshotDelay) {
+        // The screenshot is of a frame of the loaded scene, once the time (and the --when) has come.
+        if (options_.screenshot && framesSinceReady >= 2 && framesSinceMoment >= 2 &&
+            clock->Now() - start >= screenshotDelay) {
             if (!TakeScreenshot()) status_ = HeadlessRunner::kFailure;
+            quit_ = true;
+        } else if (options_.when && clock->Now() - start >= kLongestScreenshotWait) {
+            errors_ << "citydrive: no screenshot: --when " << *options_.when << " did not come within "
+                    << kLongestScreenshotWait << " s" << std::endl;
+            status_ = HeadlessRunner::kFailure;
             quit_ = true;
         }
         window_.Present();
@@ -412,6 +441,7 @@ int Player::Run() {
 
 int DesktopPlayer::Run(const AppOptions& options, std::ostream& out, std::ostream& errors, std::string& why) {
     cd::Log::SetStderrLevel(cd::LogLevel::Warning);
+    cd::SdlLogRouting::Install();
     if (!cd::SdlWindow::StartVideo(why)) return kNoDisplay;
     cd::WindowOptions windowOptions;
     auto window = cd::SdlWindow::Open(windowOptions, why);
@@ -430,6 +460,12 @@ int DesktopPlayer::Run(const AppOptions& options, std::ostream& out, std::ostrea
         errors << "citydrive: " << error.what() << std::endl;
         status = HeadlessRunner::kFailure;
     }
+#if CITYDRIVE_LEAK_CHECKED
+    // The display libraries (Mesa's driver and what it loads) are unloaded with the window and the
+    // video, and leaks in code no longer loaded cannot be named or suppressed; the game's objects
+    // are gone by now, so the leak check runs here, once, instead of at exit.
+    __lsan_do_leak_check();
+#endif
     SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     window.reset();
     cd::SdlWindow::StopVideo();

@@ -9,7 +9,13 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libgl-dev libimgui-dev libstb-dev libtinygltf-dev fonts-dejavu-core
   xvfb xauth libgl1-mesa-dri
+  libasound2-dev
   ccache
+  # The sanitizer build and its fuzz targets: clang 16, the first whose C++20 takes GCC 12's
+  # library (std::source_location) and our code (aggregates made with parentheses) as GCC does.
+  clang-16 libfuzzer-16-dev libclang-rt-16-dev
+  # Every shader is checked as GLSL ES 3.00 too.
+  glslang-tools
 )
 
 missing=()

@@ -163,7 +163,7 @@ void SimulatedAds::Show(std::shared_ptr<FullScreenAd> ad, AdRecord& record,
     }
     record.shown = true;
     const uint64_t id = nextScreenId_++;
-    screen_.emplace();
+    screen_ = Screen{};
     screen_->ad = ad;
     screen_->format = record.format;
     screen_->onReward = std::move(onReward);

@@ -38,9 +38,9 @@ struct RunResult {
 // takes them), collecting what it prints.
 RunResult RunCitydrive(const test::TempFolder& folder, const std::string& arguments,
                        const std::string& environment = "") {
-    // A sanitizer build's leak check would count the display libraries' own leftovers.
-    const char* asan = std::getenv("ASAN_OPTIONS");
-    const std::string sanitizer = std::string("ASAN_OPTIONS='") + (asan ? asan : "") + ":detect_leaks=0' ";
+    // A sanitizer build's leak check leaves out the display libraries' own leftovers.
+    const std::string sanitizer =
+        "LSAN_OPTIONS='suppressions=" + std::string(CITYDRIVE_TEST_DIR) + "/../tools/lsan.supp' ";
     const fs::path out = folder.path / "out.txt", errors = folder.path / "errors.txt";
     const std::string command = "cd '" + std::string(CITYDRIVE_TEST_DIR) + "/..' && " + sanitizer +
                                 environment + " '" + CITYDRIVE_BINARY + "' --data-dir '" +
@@ -110,7 +110,7 @@ TEST(PlayerTest, ItsScreenshotShowsTheScene) {
     test::TempFolder folder;
     const fs::path shot = folder.path / "shot.png";
     const RunResult run = RunCitydrive(
-        folder, "--scene tests/fixtures/render_street.json --screenshot '" + shot.string() + "' --after 1");
+        folder, "--scene tests/fixtures/render_street.json --screenshot '" + shot.string() + "' --when loaded:render_street");
     ASSERT_EQ(run.status, 0) << run.out << run.errors;
     EXPECT_NE(run.out.find("screenshot = " + shot.string()), std::string::npos) << run.out;
     EXPECT_TRUE(fs::exists(folder.path / "data" / "input.json")) << "the default bindings were written";
@@ -144,7 +144,7 @@ TEST(PlayerTest, TheMenuIsDrawnOverTheScene) {
     if (!HasDisplay()) GTEST_SKIP() << "no DISPLAY to open the player's window on";
     test::TempFolder folder;
     const fs::path file = folder.path / "menu.png";
-    const RunResult run = RunCitydrive(folder, "--scene MenuScene_VN --screenshot '" + file.string() + "' --after 2");
+    const RunResult run = RunCitydrive(folder, "--scene MenuScene_VN --screenshot '" + file.string() + "' --when loaded:MenuScene_VN");
     ASSERT_EQ(run.status, 0) << run.out << run.errors;
     const Shot shot = Shot::Load(file);
     ASSERT_TRUE(shot) << "not a readable PNG";
@@ -157,7 +157,7 @@ TEST(PlayerTest, TheBootSceneShowsItsInterstitialAndHandsOverToTheMenu) {
     // up a little after the menu was asked for, on its simulated screen, until the player closes it.
     test::TempFolder withAds;
     const fs::path adFile = withAds.path / "boot-interstitial.png";
-    RunResult run = RunCitydrive(withAds, "--screenshot '" + adFile.string() + "' --after 5.5");
+    RunResult run = RunCitydrive(withAds, "--screenshot '" + adFile.string() + "' --when full-screen");
     ASSERT_EQ(run.status, 0) << run.out << run.errors;
     EXPECT_TRUE(fs::exists(withAds.path / "data" / "services.json"));
     const Shot ad = Shot::Load(adFile);
@@ -173,7 +173,7 @@ TEST(PlayerTest, TheBootSceneShowsItsInterstitialAndHandsOverToTheMenu) {
         services << R"({ "remote": { "values": { "ADSSwitch": false } } })";
     }
     const fs::path menuFile = withoutAds.path / "boot-menu.png";
-    run = RunCitydrive(withoutAds, "--screenshot '" + menuFile.string() + "' --after 5.5");
+    run = RunCitydrive(withoutAds, "--screenshot '" + menuFile.string() + "' --when loaded:MenuScene_VN");
     ASSERT_EQ(run.status, 0) << run.out << run.errors;
     const Shot menu = Shot::Load(menuFile);
     ASSERT_TRUE(menu);
@@ -184,7 +184,7 @@ TEST(PlayerTest, TheSandboxDrawsTheSceneAndItsHud) {
     if (!HasDisplay()) GTEST_SKIP() << "no DISPLAY to open the player's window on";
     test::TempFolder folder;
     const fs::path file = folder.path / "sandbox.png";
-    const RunResult run = RunCitydrive(folder, "--scene Sandbox --screenshot '" + file.string() + "' --after 2");
+    const RunResult run = RunCitydrive(folder, "--scene Sandbox --screenshot '" + file.string() + "' --when loaded:Sandbox");
     ASSERT_EQ(run.status, 0) << run.out << run.errors;
     const Shot shot = Shot::Load(file);
     ASSERT_TRUE(shot);

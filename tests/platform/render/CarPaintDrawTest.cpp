@@ -19,7 +19,15 @@
 #include "platform/runtime/Transform.h"
 #include "support/TestWorld.h"
 
+// GCC says so with __SANITIZE_ADDRESS__, clang with __has_feature.
 #if defined(__SANITIZE_ADDRESS__)
+#define CITYDRIVE_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define CITYDRIVE_LEAK_CHECKED 1
+#endif
+#endif
+#if CITYDRIVE_LEAK_CHECKED
 #include <sanitizer/lsan_interface.h>
 #endif
 
@@ -30,7 +38,7 @@ namespace {
 // sanitizer build's leak check would count against this test; what they allocate while the
 // window is open is left out of it.
 void HoldLeakCheck(bool held) {
-#if defined(__SANITIZE_ADDRESS__)
+#if CITYDRIVE_LEAK_CHECKED
     if (held)
         __lsan_disable();
     else

@@ -102,7 +102,7 @@ TEST_F(LifecycleTest, DestroyActsAtEndOfFrameAndHandlesReadEmpty) {
     EXPECT_FALSE(handle);
     EXPECT_FALSE(objectHandle);
     EXPECT_EQ(handle.get(), nullptr);
-    EXPECT_THROW(handle->label, MissingReferenceError);
+    EXPECT_THROW((void)handle->label, MissingReferenceError);
     EXPECT_FALSE(w.world.FindObjectOfType<Recorder>());
 }
 

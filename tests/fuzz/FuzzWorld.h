@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string_view>
+
+#include "platform/prefs/PrefsStore.h"
+#include "platform/runtime/Log.h"
+#include "platform/runtime/VirtualClock.h"
+#include "platform/runtime/World.h"
+#include "support/TempFolder.h"
+
+namespace cd::fuzz {
+
+// What every fuzz target shares: a quiet log (a message per input would drown the fuzzer's own
+// output), an in-memory settings store, and a folder for the inputs that must be files.
+struct FuzzSetup {
+    test::TempFolder folder{"citydrive-fuzz"};
+    std::unique_ptr<PrefsStore> prefs = PrefsStore::InMemory();
+
+    FuzzSetup() {
+        Log::SetStderrEnabled(false);
+        PrefsStore::SetCurrent(prefs.get());
+    }
+
+    std::filesystem::path WriteFile(const std::string& name, const uint8_t* data, size_t size) const {
+        const auto file = folder.path / name;
+        std::ofstream(file, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data),
+                                                                       static_cast<std::streamsize>(size));
+        return file;
+    }
+};
+
+// A fresh headless world for one input, so that nothing one input built is there for the next.
+struct FuzzWorld {
+    std::shared_ptr<VirtualClock> clock = std::make_shared<VirtualClock>();
+    World world{clock};
+};
+
+inline std::string_view Text(const uint8_t* data, size_t size) {
+    return {reinterpret_cast<const char*>(data), size};
+}
+
+}  // namespace cd::fuzz
