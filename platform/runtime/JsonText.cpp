@@ -15,7 +15,7 @@ using nlohmann::json;
 // Of a key or a name, kept for the nesting message.
 constexpr std::size_t kKeptText = 48;
 // Steps of a path shown at each end when it is long.
-constexpr std::size_t kPathEnds = 3;
+constexpr std::size_t kPathEnds = 4;
 
 // One open list or object while the nesting is checked.
 struct Open {
@@ -37,16 +37,19 @@ std::string Kept(std::string_view text) {
     return text.size() <= kKeptText ? std::string(text) : std::string(Cut(text, kKeptText)) + "...";
 }
 
-std::string Joined(const std::vector<std::string>& steps, const char* gap) {
-    std::string joined;
-    for (std::size_t i = 0; i < steps.size(); ++i) {
-        if (steps.size() > 2 * kPathEnds + 1 && i == kPathEnds) {
-            joined += std::string(gap) + "...";
-            i = steps.size() - kPathEnds - 1;
-            continue;
-        }
-        joined += (i == 0 && *gap == '.' ? "" : gap) + steps[i];
+// Steps of a path, each with its own separator ("/Name", ".key", "[3]"), cut in the middle when
+// long: "/A/B/C/D/.../W/X/Y/Z", "objects[0].children[0]...children[0].children[0]".
+std::string Joined(const std::vector<std::string>& steps, const char* cut) {
+    if (steps.size() <= 2 * kPathEnds + 1) {
+        std::string joined;
+        for (const std::string& step : steps) joined += step;
+        return joined;
     }
+    std::string joined;
+    for (std::size_t i = 0; i < kPathEnds; ++i) joined += steps[i];
+    joined += cut;
+    for (std::size_t i = steps.size() - kPathEnds; i < steps.size(); ++i)
+        joined += i == steps.size() - kPathEnds && steps[i].front() == '.' ? steps[i].substr(1) : steps[i];
     return joined;
 }
 
@@ -54,20 +57,18 @@ std::string KeyPath(const std::vector<Open>& open) {
     std::vector<std::string> steps;
     for (const Open& at : open) {
         if (at.object)
-            steps.push_back(at.key.empty() ? "{}" : at.key);
-        else if (steps.empty())
-            steps.push_back("[" + std::to_string(at.index) + "]");
+            steps.push_back((steps.empty() ? "" : ".") + (at.key.empty() ? "{}" : at.key));
         else
-            steps.back() += "[" + std::to_string(at.index) + "]";
+            steps.push_back("[" + std::to_string(at.index) + "]");
     }
-    return Joined(steps, ".");
+    return Joined(steps, "...");
 }
 
 std::string ObjectPath(const std::vector<Open>& open) {
     std::vector<std::string> names;
     for (const Open& at : open)
-        if (!at.name.empty()) names.push_back(at.name);
-    return names.empty() ? std::string() : Joined(names, "/");
+        if (!at.name.empty()) names.push_back("/" + at.name);
+    return Joined(names, "/...");
 }
 
 // Skips the text that starts with the quote at `at`; returns the index of its closing quote.
@@ -214,9 +215,9 @@ std::string JsonText::Excerpt(const json& value) {
     return Excerpt(std::string_view(text));
 }
 
-std::string JsonText::Excerpt(std::string_view text) {
-    if (text.size() <= kExcerptLength) return std::string(text);
-    return std::string(Cut(text, kExcerptLength - 3)) + "...";
+std::string JsonText::Excerpt(std::string_view text, std::size_t length) {
+    if (text.size() <= length) return std::string(text);
+    return std::string(Cut(text, length - 3)) + "...";
 }
 
 }  // namespace cd

@@ -25,6 +25,8 @@ using nlohmann::json;
 // Keys, names and type names come from the file: messages show only their start.
 std::string Quoted(std::string_view text) { return "\"" + codec::Describe(text) + "\""; }
 
+constexpr size_t kShownFileName = 160;
+
 // Object paths are kept longer, their ends being the telling parts.
 std::string QuotedPath(std::string_view path) {
     constexpr size_t kHead = 40, kTail = 80;
@@ -279,7 +281,7 @@ bool SceneFileReader::Inside(const std::filesystem::path& canonical) const {
 std::shared_ptr<Prefab> SceneFileReader::LoadPrefabFile(std::string_view relativePath) {
     const std::filesystem::path named(relativePath);
     const auto refuse = [&] {
-        throw FieldError("prefab file '" + codec::Describe(relativePath) + "' is outside the folder of the scene files ('" +
+        throw FieldError("prefab file '" + JsonText::Excerpt(relativePath, kShownFileName) + "' is outside the folder of the scene files ('" +
                          folder_.generic_string() + "'); prefab files are named relative to the naming file and stay in that folder");
     };
     if (named.has_root_path() || relativePath.find('\0') != std::string_view::npos) refuse();
