@@ -11,7 +11,7 @@ namespace cd {
 namespace codec {
 
 std::string Describe(const nlohmann::json& value) { return JsonText::Excerpt(value); }
-std::string Describe(std::string_view text) { return JsonText::Excerpt(text); }
+std::string Describe(std::string_view text) { return JsonText::TextExcerpt(text); }
 
 namespace {
 

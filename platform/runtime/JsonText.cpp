@@ -14,6 +14,8 @@ using nlohmann::json;
 
 // Of a key or a name, kept for the nesting message.
 constexpr std::size_t kKeptText = 48;
+// Of a parser message, which quotes the text it stopped at (a number too large, for one).
+constexpr std::size_t kLongestMessage = 200;
 // Steps of a path shown at each end when it is long.
 constexpr std::size_t kPathEnds = 4;
 
@@ -160,8 +162,8 @@ std::string Shortened(const std::string& message) {
     std::string text = message.front() == '[' && close != std::string::npos ? message.substr(close + 2) : message;
     const std::string lastRead = "last read: ";
     if (const auto at = text.find(lastRead); at != std::string::npos)
-        text = text.substr(0, at + lastRead.size()) + JsonText::Excerpt(std::string_view(text).substr(at + lastRead.size()));
-    return text;
+        text = text.substr(0, at + lastRead.size()) + JsonText::TextExcerpt(std::string_view(text).substr(at + lastRead.size()));
+    return JsonText::TextExcerpt(text, kLongestMessage);
 }
 
 std::string TextJson(std::string_view text, std::size_t room) {
@@ -204,7 +206,7 @@ json JsonText::Parse(std::string_view text) {
     CheckNesting(text);
     try {
         return json::parse(text);
-    } catch (const json::parse_error& error) {
+    } catch (const json::exception& error) {  // parse errors, and out_of_range for numbers too large
         throw JsonTextError(Shortened(error.what()));
     }
 }
@@ -212,10 +214,10 @@ json JsonText::Parse(std::string_view text) {
 std::string JsonText::Excerpt(const json& value) {
     std::string text;
     Write(value, text, kExcerptLength);
-    return Excerpt(std::string_view(text));
+    return TextExcerpt(text);
 }
 
-std::string JsonText::Excerpt(std::string_view text, std::size_t length) {
+std::string JsonText::TextExcerpt(std::string_view text, std::size_t length) {
     if (text.size() <= length) return std::string(text);
     return std::string(Cut(text, length - 3)) + "...";
 }

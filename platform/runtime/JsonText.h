@@ -21,7 +21,7 @@ public:
     static nlohmann::json Parse(std::string_view text);
     // At most kExcerptLength characters of the value as JSON, "..." marking a cut.
     static std::string Excerpt(const nlohmann::json& value);
-    static std::string Excerpt(std::string_view text, std::size_t length = kExcerptLength);
+    static std::string TextExcerpt(std::string_view text, std::size_t length = kExcerptLength);
 };
 
 }  // namespace cd

@@ -281,7 +281,7 @@ bool SceneFileReader::Inside(const std::filesystem::path& canonical) const {
 std::shared_ptr<Prefab> SceneFileReader::LoadPrefabFile(std::string_view relativePath) {
     const std::filesystem::path named(relativePath);
     const auto refuse = [&] {
-        throw FieldError("prefab file '" + JsonText::Excerpt(relativePath, kShownFileName) + "' is outside the folder of the scene files ('" +
+        throw FieldError("prefab file '" + JsonText::TextExcerpt(relativePath, kShownFileName) + "' is outside the folder of the scene files ('" +
                          folder_.generic_string() + "'); prefab files are named relative to the naming file and stay in that folder");
     };
     if (named.has_root_path() || relativePath.find('\0') != std::string_view::npos) refuse();
