@@ -67,14 +67,6 @@ Whole ParseInteger(std::string_view text, const IntegerRange& range) {
     return Checked(false, 0, number, range, written);
 }
 
-long long ReadInteger(const nlohmann::json& value, long long min, long long max) {
-    return ReadInteger(value, IntegerRange{"int64", min, static_cast<unsigned long long>(max)}).As<long long>();
-}
-
-long long ParseInteger(std::string_view text, long long min, long long max) {
-    return ParseInteger(text, IntegerRange{"int64", min, static_cast<unsigned long long>(max)}).As<long long>();
-}
-
 double ParseNumber(std::string_view text) {
     const std::string copy(text);
     char* end = nullptr;

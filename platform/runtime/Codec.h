@@ -69,8 +69,6 @@ inline std::string Describe(const std::string& text) { return Describe(std::stri
 inline std::string Describe(const char* text) { return Describe(std::string_view(text)); }
 Whole ReadInteger(const nlohmann::json& value, const IntegerRange& range);
 Whole ParseInteger(std::string_view text, const IntegerRange& range);
-long long ReadInteger(const nlohmann::json& value, long long min, long long max);
-long long ParseInteger(std::string_view text, long long min, long long max);
 double ParseNumber(std::string_view text);
 // A number a float holds (finite, within its range).
 float ReadFloat(const nlohmann::json& value);

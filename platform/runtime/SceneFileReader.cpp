@@ -47,7 +47,7 @@ int ReadLayer(const json& value) {
         return layer;
     }
     if (!value.is_number()) throw FieldError("expected a layer name or a number 0..31, got " + codec::Describe(value));
-    return static_cast<int>(codec::ReadInteger(value, 0, LayerMask::kLayerCount - 1));
+    return codec::ReadInteger(value, codec::IntegerRange{"layer", 0, LayerMask::kLayerCount - 1}).As<int>();
 }
 
 std::string ReadText(const json& value, const char* what) {

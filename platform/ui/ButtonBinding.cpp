@@ -1,7 +1,5 @@
 #include "platform/ui/ButtonBinding.h"
 
-#include <climits>
-
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/Reflection.h"
@@ -33,7 +31,7 @@ void CheckArgument(const OperationInfo& operation, const std::string& text) {
     const std::string& type = operation.argumentTypes.front();
     try {
         if (type == "int")
-            codec::ParseInteger(text, LLONG_MIN, LLONG_MAX);
+            codec::ParseInteger(text, codec::RangeOf<long long>());
         else if (type == "float" || type == "double")
             codec::ParseNumber(text);
         else if (type == "bool")
