@@ -12,7 +12,9 @@ namespace {
 
 // Volumes and pitches come from game code: a NaN or infinity must not reach the sample maths,
 // nor a negative pitch walk the read position off the front of the clip.
-float Level(float value) { return std::isfinite(value) ? std::max(value, 0.0f) : 0.0f; }
+float Level(float value) {
+    return std::isfinite(value) ? std::max(value, 0.0f) : 0.0f;
+}
 
 }  // namespace
 

@@ -20,8 +20,12 @@ using json = nlohmann::json;
 
 namespace {
 
-std::string Shown(const json& value) { return JsonText::Excerpt(value); }
-std::string Shown(const std::string& text) { return JsonText::TextExcerpt(text); }
+std::string Shown(const json& value) {
+    return JsonText::Excerpt(value);
+}
+std::string Shown(const std::string& text) {
+    return JsonText::TextExcerpt(text);
+}
 
 InputActionBinding Make(const char* name, std::initializer_list<const char*> positive,
                         std::initializer_list<const char*> negative = {}, float sensitivity = 0.0f,

@@ -34,7 +34,9 @@ struct Place {
     }
 };
 
-std::string Shown(const json& value) { return JsonText::Excerpt(value); }
+std::string Shown(const json& value) {
+    return JsonText::Excerpt(value);
+}
 
 // Checked before any conversion: a huge number must not wrap round into the range.
 bool IsWholeNumberIn(const json& value, long long min, long long max) {
@@ -196,8 +198,9 @@ ServicesConfig ServicesConfig::Parse(std::string_view text, const std::string& o
     try {
         document = JsonText::Parse(text);
     } catch (const JsonTextError& error) {
-        Log::Error(fmt::format("services: {} is not valid JSON ({}); the service stand-ins use their defaults",
-                               origin, error.what()));
+        Log::Error(
+            fmt::format("services: {} is not valid JSON ({}); the service stand-ins use their defaults",
+                        origin, error.what()));
         return config;
     }
     const Place top{origin, ""};

@@ -1,8 +1,9 @@
 #include "platform/nav/NavMeshRasterizer.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
-#include <fmt/format.h>
 #include <limits>
 
 #include "platform/nav/NavMesh.h"
@@ -189,8 +190,10 @@ void NavMeshRasterizer::RasterizeBox(rcContext& context, rcHeightfield& heightfi
             const glm::vec4 base(origin[0] + (static_cast<float>(x) + 0.5f) * cs, 0.0f,
                                  origin[2] + (static_cast<float>(z) + 0.5f) * cs, 1.0f);
             if (!HitColumn(glm::vec3(box.toLocal * base), up, box.min, box.max, hit)) continue;
-            const int low = std::clamp(FloatToInt::Floor((hit.enter - origin[1]) / ch), 0, RC_SPAN_MAX_HEIGHT);
-            const int high = std::clamp(FloatToInt::Ceil((hit.exit - origin[1]) / ch), low + 1, RC_SPAN_MAX_HEIGHT);
+            const int low =
+                std::clamp(FloatToInt::Floor((hit.enter - origin[1]) / ch), 0, RC_SPAN_MAX_HEIGHT);
+            const int high =
+                std::clamp(FloatToInt::Ceil((hit.exit - origin[1]) / ch), low + 1, RC_SPAN_MAX_HEIGHT);
             const unsigned char area = SurfaceArea(box.normalToWorld * hit.exitNormal, box.area, box.blocked);
             if (!rcAddSpan(&context, heightfield, x, z, static_cast<unsigned short>(low),
                            static_cast<unsigned short>(high), area, flagMergeThreshold))

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "platform/runtime/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/Material.h"
@@ -14,6 +13,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/QualitySettings.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/runtime/Camera.h"
 #include "platform/runtime/FloatToInt.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Transform.h"
@@ -120,7 +120,9 @@ const RenderFrame& SceneRenderer::Build(int width, int height) {
 void SceneRenderer::AddPass(Camera& camera, bool shadowCamera) {
     const glm::vec4 r = glm::clamp(camera.rect, glm::vec4(0.0f), glm::vec4(1.0f));
     // Halves away from zero, as lround; a NaN rect gives an empty pass.
-    const auto pixels = [](float part, int size) { return FloatToInt::Truncate(std::round(part * static_cast<float>(size))); };
+    const auto pixels = [](float part, int size) {
+        return FloatToInt::Truncate(std::round(part * static_cast<float>(size)));
+    };
     const int x = pixels(r.x, frame_.width);
     const int y = pixels(r.y, frame_.height);
     const int w = std::min(pixels(r.z, frame_.width), frame_.width - x);

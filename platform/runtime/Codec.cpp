@@ -10,14 +10,18 @@ namespace cd {
 
 namespace codec {
 
-std::string Describe(const nlohmann::json& value) { return JsonText::Excerpt(value); }
-std::string Describe(std::string_view text) { return JsonText::TextExcerpt(text); }
+std::string Describe(const nlohmann::json& value) {
+    return JsonText::Excerpt(value);
+}
+std::string Describe(std::string_view text) {
+    return JsonText::TextExcerpt(text);
+}
 
 namespace {
 
 [[noreturn]] void OutOfRange(const IntegerRange& range, const std::string& written) {
-    throw FieldError("expected an integer from " + std::to_string(range.min) + " to " + std::to_string(range.max) +
-                     " (" + range.type + "), got " + written);
+    throw FieldError("expected an integer from " + std::to_string(range.min) + " to " +
+                     std::to_string(range.max) + " (" + range.type + "), got " + written);
 }
 
 Whole Checked(bool negative, long long below, unsigned long long above, const IntegerRange& range,
@@ -37,13 +41,15 @@ Whole ReadInteger(const nlohmann::json& value, const IntegerRange& range) {
     if (value.is_number_unsigned()) return Checked(false, 0, value.get<unsigned long long>(), range, written);
     if (value.is_number_integer()) {
         const long long number = value.get<long long>();
-        return Checked(number < 0, number, number < 0 ? 0 : static_cast<unsigned long long>(number), range, written);
+        return Checked(number < 0, number, number < 0 ? 0 : static_cast<unsigned long long>(number), range,
+                       written);
     }
     if (value.is_number_float()) {
         // Whole numbers written with a fraction or an exponent (3.0, 1e3) are fine; the range is
         // checked on the double before any conversion.
         const double number = value.get<double>();
-        if (!std::isfinite(number) || std::floor(number) != number || number < -kTwoTo63 || number >= kTwoTo64)
+        if (!std::isfinite(number) || std::floor(number) != number || number < -kTwoTo63 ||
+            number >= kTwoTo64)
             OutOfRange(range, written);
         if (number < 0) return Checked(true, static_cast<long long>(number), 0, range, written);
         return Checked(false, 0, static_cast<unsigned long long>(number), range, written);
@@ -92,7 +98,9 @@ float ReadFloat(const nlohmann::json& value) {
     return ToFloat(value.get<double>(), Describe(value));
 }
 
-float ParseFloat(std::string_view text) { return ToFloat(ParseNumber(text), "'" + Describe(text) + "'"); }
+float ParseFloat(std::string_view text) {
+    return ToFloat(ParseNumber(text), "'" + Describe(text) + "'");
+}
 
 bool ParseBool(std::string_view text) {
     if (text == "true" || text == "1") return true;
@@ -124,7 +132,8 @@ nlohmann::json ParseJsonText(std::string_view text, const char* what) {
     try {
         return JsonText::Parse(text);
     } catch (const JsonTextError& error) {
-        throw FieldError(std::string("expected ") + what + ", got '" + Describe(text) + "' (" + error.what() + ")");
+        throw FieldError(std::string("expected ") + what + ", got '" + Describe(text) + "' (" + error.what() +
+                         ")");
     }
 }
 
@@ -143,11 +152,13 @@ using codec::Describe;
 
 Color ParseHexColor(std::string_view text) {
     if ((text.size() != 7 && text.size() != 9) || text[0] != '#')
-        throw FieldError("expected a colour \"#RRGGBB\", \"#RRGGBBAA\" or [r, g, b, a], got '" + Describe(text) + "'");
+        throw FieldError("expected a colour \"#RRGGBB\", \"#RRGGBBAA\" or [r, g, b, a], got '" +
+                         Describe(text) + "'");
     float channels[4] = {1, 1, 1, 1};
     for (size_t i = 0; i * 2 + 1 < text.size(); ++i) {
         const int high = HexDigit(text[1 + i * 2]), low = HexDigit(text[2 + i * 2]);
-        if (high < 0 || low < 0) throw FieldError("expected hexadecimal digits in colour '" + Describe(text) + "'");
+        if (high < 0 || low < 0)
+            throw FieldError("expected hexadecimal digits in colour '" + Describe(text) + "'");
         channels[i] = static_cast<float>(high * 16 + low) / 255.0f;
     }
     return {channels[0], channels[1], channels[2], channels[3]};
@@ -190,7 +201,8 @@ void Codec<LayerMask>::Read(const nlohmann::json& j, LayerMask& out, RefResolver
         for (const auto& item : j) {
             if (!item.is_string()) throw FieldError("expected layer names, got " + codec::Describe(item));
             const int layer = LayerMask::NameToLayer(item.get<std::string>());
-            if (layer < 0) throw FieldError("no layer is named '" + codec::Describe(item.get<std::string>()) + "'");
+            if (layer < 0)
+                throw FieldError("no layer is named '" + codec::Describe(item.get<std::string>()) + "'");
             mask |= 1 << layer;
         }
         out = LayerMask(mask);

@@ -1,8 +1,9 @@
 #pragma once
 
+#include <fmt/format.h>
+
 #include <charconv>
 #include <cmath>
-#include <fmt/format.h>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <limits>
@@ -65,8 +66,12 @@ IntegerRange RangeOf() {
 // A short excerpt of the value, for messages.
 std::string Describe(const nlohmann::json& value);
 std::string Describe(std::string_view text);
-inline std::string Describe(const std::string& text) { return Describe(std::string_view(text)); }
-inline std::string Describe(const char* text) { return Describe(std::string_view(text)); }
+inline std::string Describe(const std::string& text) {
+    return Describe(std::string_view(text));
+}
+inline std::string Describe(const char* text) {
+    return Describe(std::string_view(text));
+}
 Whole ReadInteger(const nlohmann::json& value, const IntegerRange& range);
 Whole ParseInteger(std::string_view text, const IntegerRange& range);
 double ParseNumber(std::string_view text);

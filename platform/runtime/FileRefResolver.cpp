@@ -25,7 +25,8 @@ void FileRefResolver::AddPrefab(std::string name, std::shared_ptr<Prefab> prefab
 GameObject& FileRefResolver::ResolveObject(std::string_view reference) {
     if (!reference.empty() && reference.front() == '#') return ResolveId(reference.substr(1));
     if (!reference.empty() && reference.front() == '/') return ResolvePath(reference);
-    throw FieldError("expected a reference \"/Path/From/Root\" or \"#id\", got '" + codec::Describe(reference) + "'");
+    throw FieldError("expected a reference \"/Path/From/Root\" or \"#id\", got '" +
+                     codec::Describe(reference) + "'");
 }
 
 GameObject& FileRefResolver::ResolvePath(std::string_view path) {
@@ -45,7 +46,8 @@ GameObject& FileRefResolver::ResolveId(std::string_view id) {
     auto found = ids_.find(std::string(id));
     if (found == ids_.end()) throw FieldError("no object has the id '" + codec::Describe(id) + "'");
     if (found->second.part != kScene && found->second.part != part_)
-        throw FieldError("'#" + codec::Describe(id) + "' is inside a prefab; only that prefab's own objects can refer to it");
+        throw FieldError("'#" + codec::Describe(id) +
+                         "' is inside a prefab; only that prefab's own objects can refer to it");
     return *found->second.object;
 }
 
@@ -55,7 +57,8 @@ std::shared_ptr<Prefab> FileRefResolver::ResolvePrefab(std::string_view name) {
     std::string known;
     for (auto& [prefabName, prefab] : prefabs_) known += (known.empty() ? "" : ", ") + prefabName;
     throw FieldError("no prefab named '" + codec::Describe(name) + "' in this file (" +
-                     (known.empty() ? "it has none" : "it has " + known) + ") and it is not a prefab file name");
+                     (known.empty() ? "it has none" : "it has " + known) +
+                     ") and it is not a prefab file name");
 }
 
 }  // namespace cd

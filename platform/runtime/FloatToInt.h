@@ -11,7 +11,7 @@ namespace cd {
 // `ifNaN` for NaN and the nearest end of the integer's range for values past it, so nothing out of
 // range reaches the cast.
 class FloatToInt {
-public:
+  public:
     // Drops the fraction, as a plain conversion does.
     template <class I = int>
     static I Truncate(double value, I ifNaN = 0) {

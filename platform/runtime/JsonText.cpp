@@ -93,10 +93,11 @@ std::size_t SkipString(std::string_view text, std::size_t at, std::size_t& line,
 
 void Opened(std::vector<Open>& open, bool object, std::size_t line, std::size_t column) {
     if (open.size() >= static_cast<std::size_t>(JsonText::kMaxDepth)) {
-        throw JsonTextError(fmt::format("parse error at line {}, column {}: lists and objects nest deeper than {} "
-                                        "levels, the most allowed (at {})",
-                                        line, column, JsonText::kMaxDepth, KeyPath(open)),
-                            ObjectPath(open));
+        throw JsonTextError(
+            fmt::format("parse error at line {}, column {}: lists and objects nest deeper than {} "
+                        "levels, the most allowed (at {})",
+                        line, column, JsonText::kMaxDepth, KeyPath(open)),
+            ObjectPath(open));
     }
     open.push_back({});
     open.back().object = object;
@@ -159,10 +160,12 @@ void CheckNesting(std::string_view text) {
 // read, which can be a whole long text.
 std::string Shortened(const std::string& message) {
     const auto close = message.find("] ");
-    std::string text = message.front() == '[' && close != std::string::npos ? message.substr(close + 2) : message;
+    std::string text =
+        message.front() == '[' && close != std::string::npos ? message.substr(close + 2) : message;
     const std::string lastRead = "last read: ";
     if (const auto at = text.find(lastRead); at != std::string::npos)
-        text = text.substr(0, at + lastRead.size()) + JsonText::TextExcerpt(std::string_view(text).substr(at + lastRead.size()));
+        text = text.substr(0, at + lastRead.size()) +
+               JsonText::TextExcerpt(std::string_view(text).substr(at + lastRead.size()));
     return JsonText::TextExcerpt(text, kLongestMessage);
 }
 

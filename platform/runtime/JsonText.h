@@ -12,7 +12,7 @@ namespace cd {
 // parser, nor the readers that walk the result, nor a message that quotes it can run out of stack.
 // Messages quote values only as short excerpts, however large the value.
 class JsonText {
-public:
+  public:
     // Far past any file we write (they nest about 15 deep), far short of what the stack holds.
     static constexpr int kMaxDepth = 256;
     static constexpr std::size_t kExcerptLength = 40;

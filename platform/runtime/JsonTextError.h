@@ -9,13 +9,13 @@ namespace cd {
 // The message starts with the line and column. For nesting, `objectPath` gives the "name"s of the
 // enclosing objects read so far ("/Root/Child/..."), which is where scene files want to point.
 class JsonTextError : public std::runtime_error {
-public:
+  public:
     JsonTextError(const std::string& message, std::string objectPath = {})
         : std::runtime_error(message), objectPath_(std::move(objectPath)) {}
 
     const std::string& objectPath() const { return objectPath_; }
 
-private:
+  private:
     std::string objectPath_;
 };
 

@@ -23,7 +23,9 @@ namespace {
 using nlohmann::json;
 
 // Keys, names and type names come from the file: messages show only their start.
-std::string Quoted(std::string_view text) { return "\"" + codec::Describe(text) + "\""; }
+std::string Quoted(std::string_view text) {
+    return "\"" + codec::Describe(text) + "\"";
+}
 
 constexpr size_t kShownFileName = 160;
 
@@ -281,8 +283,10 @@ bool SceneFileReader::Inside(const std::filesystem::path& canonical) const {
 std::shared_ptr<Prefab> SceneFileReader::LoadPrefabFile(std::string_view relativePath) {
     const std::filesystem::path named(relativePath);
     const auto refuse = [&] {
-        throw FieldError("prefab file '" + JsonText::TextExcerpt(relativePath, kShownFileName) + "' is outside the folder of the scene files ('" +
-                         folder_.generic_string() + "'); prefab files are named relative to the naming file and stay in that folder");
+        throw FieldError(
+            "prefab file '" + JsonText::TextExcerpt(relativePath, kShownFileName) +
+            "' is outside the folder of the scene files ('" + folder_.generic_string() +
+            "'); a prefab file is named relative to the file naming it and must lie inside that folder");
     };
     if (named.has_root_path() || relativePath.find('\0') != std::string_view::npos) refuse();
     const std::filesystem::path file = file_.parent_path() / named;

@@ -180,7 +180,8 @@ void TrafficSpawner::EnsureSlots(TrafficNetwork& network) {
         for (int segment = 0; segment + 1 < lane->waypointCount(); ++segment) {
             const glm::vec3 a = lane->Waypoint(segment), b = lane->Waypoint(segment + 1);
             const float length = lane::FlatDistance(a, b);
-            const int spots = std::clamp(FloatToInt::Truncate(length / kSlotSpacing), 1, kMostSpotsPerSegment);
+            const int spots =
+                std::clamp(FloatToInt::Truncate(length / kSlotSpacing), 1, kMostSpotsPerSegment);
             const glm::quat rotation = Heading(lane->Direction(segment));
             for (int k = 0; k < spots; ++k) {
                 const float along = (static_cast<float>(k) + 0.5f) / static_cast<float>(spots);

@@ -5,8 +5,8 @@
 
 #include "platform/kits/vehicles/CarController.h"
 #include "platform/runtime/FloatToInt.h"
-#include "platform/ui/Text.h"
 #include "platform/runtime/TypeBuilder.h"
+#include "platform/ui/Text.h"
 
 namespace cd {
 

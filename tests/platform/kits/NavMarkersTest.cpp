@@ -1,9 +1,8 @@
-#include "platform/kits/hud/NavMarkers.h"
-
 #include <gtest/gtest.h>
 
 #include <limits>
 
+#include "platform/kits/hud/NavMarkers.h"
 #include "platform/runtime/Camera.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Transform.h"

@@ -1,11 +1,10 @@
-#include "platform/kits/vehicles/TrainController.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
 #include <limits>
 
+#include "platform/kits/vehicles/TrainController.h"
 #include "platform/kits/vehicles/TrainTrack.h"
 #include "platform/kits/vehicles/WagonManager.h"
 #include "platform/runtime/GameObject.h"

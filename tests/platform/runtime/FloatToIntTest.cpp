@@ -1,9 +1,9 @@
-#include "platform/runtime/FloatToInt.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <limits>
+
+#include "platform/runtime/FloatToInt.h"
 
 namespace cd {
 namespace {

@@ -1,5 +1,3 @@
-#include "platform/runtime/SceneFile.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -12,9 +10,10 @@
 #include "platform/runtime/FileRefResolver.h"
 #include "platform/runtime/MonoBehaviour.h"
 #include "platform/runtime/Prefab.h"
+#include "platform/runtime/Reflection.h"
+#include "platform/runtime/SceneFile.h"
 #include "platform/runtime/SceneFileError.h"
 #include "platform/runtime/TypeBuilder.h"
-#include "platform/runtime/Reflection.h"
 #include "support/TempFolder.h"
 #include "support/TestWorld.h"
 
@@ -320,33 +319,41 @@ TEST_F(SceneFileTest, DeepNestingIsRefusedWithTheFileTheObjectAndTheLimit) {
     }
     const auto children = folder.Write("deep_children.json", R"({"objects": [)" + open + close + "]}");
     const std::string lists(48000, '[');
-    const auto arrays =
-        folder.Write("deep_lists.json", MoverScene(R"({"waypoints": )" + lists + std::string(48000, ']') + "}"));
-    const auto prefab = folder.Write("deep_prefab.json", R"({"name": "Crate", "children": [)" + open + close + "]}");
+    const auto arrays = folder.Write("deep_lists.json",
+                                     MoverScene(R"({"waypoints": )" + lists + std::string(48000, ']') + "}"));
+    const auto prefab =
+        folder.Write("deep_prefab.json", R"({"name": "Crate", "children": [)" + open + close + "]}");
 
     const std::string deepChildren = Refusal(children);
-    EXPECT_THAT(deepChildren, ::testing::StartsWith(children.generic_string() +
-                                                    ": object \"/Deep/Deep/Deep/Deep/.../Deep/Deep/Deep/Deep\": parse error at line 1, column "));
-    EXPECT_THAT(deepChildren, ::testing::HasSubstr("lists and objects nest deeper than 256 levels, the most allowed "
-                                                   "(at objects[0].children[0]...children[0].children[0])"));
+    EXPECT_THAT(
+        deepChildren,
+        ::testing::StartsWith(
+            children.generic_string() +
+            ": object \"/Deep/Deep/Deep/Deep/.../Deep/Deep/Deep/Deep\": parse error at line 1, column "));
+    EXPECT_THAT(deepChildren,
+                ::testing::HasSubstr("lists and objects nest deeper than 256 levels, the most allowed "
+                                     "(at objects[0].children[0]...children[0].children[0])"));
     EXPECT_LT(deepChildren.size(), 400u);
     const std::string deepLists = Refusal(arrays);
-    EXPECT_THAT(deepLists, ::testing::HasSubstr("deep_lists.json: object \"/Holder\": parse error at line 1"));
+    EXPECT_THAT(deepLists,
+                ::testing::HasSubstr("deep_lists.json: object \"/Holder\": parse error at line 1"));
     EXPECT_THAT(deepLists, ::testing::HasSubstr("nest deeper than 256 levels, the most allowed (at "
                                                 "objects[0].components[0]...[0][0][0][0])"));
     try {
         SceneFile::LoadPrefab(prefab);
         ADD_FAILURE() << "a too deep prefab file loaded";
     } catch (const SceneFileError& error) {
-        EXPECT_THAT(error.what(), ::testing::HasSubstr("deep_prefab.json: object \"/Crate/Deep/Deep/Deep/.../Deep/Deep"
-                                                       "/Deep/Deep\": parse error"));
+        EXPECT_THAT(error.what(),
+                    ::testing::HasSubstr("deep_prefab.json: object \"/Crate/Deep/Deep/Deep/.../Deep/Deep"
+                                         "/Deep/Deep\": parse error"));
     }
     // Deep but within the limit is fine.
     std::string fine = "1";
     for (int i = 0; i < 250; ++i) fine = "[" + fine + "]";
     EXPECT_THAT(Refusal(folder.Write("within.json", MoverScene(R"({"waypoints": )" + fine + "}"))),
-                ::testing::HasSubstr("field \"waypoints\": item 0: expected a reference (\"/Path\" or \"#id\"), got " +
-                                     std::string(37, '[') + "..."));
+                ::testing::HasSubstr(
+                    "field \"waypoints\": item 0: expected a reference (\"/Path\" or \"#id\"), got " +
+                    std::string(37, '[') + "..."));
 }
 
 TEST_F(SceneFileTest, MessagesQuoteOnlyTheStartOfAValue) {
@@ -364,17 +371,21 @@ TEST_F(SceneFileTest, MessagesQuoteOnlyTheStartOfAValue) {
     const Case cases[] = {
         {R"({"speed": )" + numbers + "}", "field \"speed\": expected a number, got [" + zeros + "..."},
         {R"({"mode": ")" + longText + R"("})",
-         "field \"mode\": expected one of Walk, Drive, Fly or a number, got '" + std::string(37, 'x') + "...'"},
+         "field \"mode\": expected one of Walk, Drive, Fly or a number, got '" + std::string(37, 'x') +
+             "...'"},
         {R"({")" + longText + R"(": 1})", ", field \"" + std::string(37, 'x') + "...\": unknown field"},
-        {R"({"target": "/)" + longText + R"("})", "field \"target\": no object at '/" + std::string(36, 'x') + "...'"},
-        {R"({"waypoints": [{"a": [")" + longText + R"("]}]})", "got {\"a\":[\"" + std::string(30, 'x') + "..."},
+        {R"({"target": "/)" + longText + R"("})",
+         "field \"target\": no object at '/" + std::string(36, 'x') + "...'"},
+        {R"({"waypoints": [{"a": [")" + longText + R"("]}]})",
+         "got {\"a\":[\"" + std::string(30, 'x') + "..."},
     };
     for (const Case& c : cases) {
         const std::string message = Refusal(folder.Write("long.json", MoverScene(c.fields)));
         EXPECT_THAT(message, ::testing::HasSubstr(c.message));
         EXPECT_LT(message.size(), 400u) << message.substr(0, 400);
     }
-    const std::string badSyntax = Refusal(folder.Write("syntax.json", "{\"objects\": [\"" + longText + "\x01\"]}"));
+    const std::string badSyntax =
+        Refusal(folder.Write("syntax.json", "{\"objects\": [\"" + longText + "\x01\"]}"));
     EXPECT_THAT(badSyntax, ::testing::HasSubstr("syntax.json: parse error at line 1, column "));
     EXPECT_THAT(badSyntax, ::testing::HasSubstr("; last read: '\"xxxxxxxxxx"));
     EXPECT_LT(badSyntax.size(), 400u) << badSyntax.substr(0, 400);
@@ -402,7 +413,8 @@ TEST_F(SceneFileTest, NumbersOutsideTheirFieldsRangeAreRefusedWithTheRangeAndThe
         {"shade", "-1", "from 0 to 255 (uint8), got -1"},
         {"port", "65536", "from 0 to 65535 (uint16), got 65536"},
         {"seed", "4294967296", "from 0 to 4294967295 (uint32), got 4294967296"},
-        {"big", "9223372036854775808", "from -9223372036854775808 to 9223372036854775807 (int64), got 9223372036854775808"},
+        {"big", "9223372036854775808",
+         "from -9223372036854775808 to 9223372036854775807 (int64), got 9223372036854775808"},
         {"big", "9.3e18", "(int64), got 9.3e+18", "9.3e18"},
         {"huge", "-1", "from 0 to 18446744073709551615 (uint64), got -1"},
         {"huge", "1.8446744073709552e19", "(uint64), got 1.8446744073709552e+19", "18446744073709551616"},
@@ -410,18 +422,22 @@ TEST_F(SceneFileTest, NumbersOutsideTheirFieldsRangeAreRefusedWithTheRangeAndThe
         {"mode", "4294967296", "(SceneFileTestMode, int32), got 4294967296"},
         {"mask", "1e19", "(int32), got 1e+19", "1e19"},
         {"speed", "1e300", "expected a number from -3.40282e+38 to 3.40282e+38 (float), got 1e+300", "1e300"},
-        {"direction", "[0, 1e39, 0]", "item 1: expected a number from -3.40282e+38 to 3.40282e+38 (float), got 1e+39"},
-        {"facing", "[0, -1e39, 0]", "item 1: expected a number from -3.40282e+38 to 3.40282e+38 (float), got -1e+39"},
+        {"direction", "[0, 1e39, 0]",
+         "item 1: expected a number from -3.40282e+38 to 3.40282e+38 (float), got 1e+39"},
+        {"facing", "[0, -1e39, 0]",
+         "item 1: expected a number from -3.40282e+38 to 3.40282e+38 (float), got -1e+39"},
         {"tint", "[0, 0, 1e39]", "item 2: expected a number from -3.40282e+38"},
     };
     const TypeInfo& type = *Reflection::Find("SceneFileTestMover");
     ASSERT_EQ(Refusal(folder.Write("probe.json", R"({"objects": [{"name": "Probe", "components": [
-        {"type": "SceneFileTestMover"}]}]})")), "");
+        {"type": "SceneFileTestMover"}]}]})")),
+              "");
     SceneFileTestMover& probe = *w.world.FindByPath("/Probe")->GetComponent<SceneFileTestMover>();
     FileRefResolver noReferences([](std::string_view) -> std::shared_ptr<Prefab> { return nullptr; });
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.field) + " = " + c.written);
-        const auto file = folder.Write("range.json", MoverScene("{\"" + std::string(c.field) + "\": " + c.written + "}"));
+        const auto file =
+            folder.Write("range.json", MoverScene("{\"" + std::string(c.field) + "\": " + c.written + "}"));
         EXPECT_THAT(Refusal(file), ::testing::HasSubstr(", field \"" + std::string(c.field) + "\": "));
         EXPECT_THAT(Refusal(file), ::testing::HasSubstr(c.message));
         const FieldInfo* field = nullptr;
@@ -433,7 +449,8 @@ TEST_F(SceneFileTest, NumbersOutsideTheirFieldsRangeAreRefusedWithTheRangeAndThe
             field->parse(&probe, typed, noReferences);
             ADD_FAILURE() << "typed " << typed << " was taken";
         } catch (const FieldError& error) {
-            EXPECT_THAT(error.what(), ::testing::HasSubstr(std::string(c.message).substr(0, std::string(c.message).find(", got"))));
+            EXPECT_THAT(error.what(), ::testing::HasSubstr(std::string(c.message).substr(
+                                          0, std::string(c.message).find(", got"))));
             if (typed.front() != '[') {
                 EXPECT_THAT(error.what(), ::testing::HasSubstr("got '" + typed + "'"));
             }
@@ -443,7 +460,8 @@ TEST_F(SceneFileTest, NumbersOutsideTheirFieldsRangeAreRefusedWithTheRangeAndThe
                 ::testing::HasSubstr(int32 + "1e+300"));
 
     // The ends of each range are taken as written.
-    const auto edges = folder.Write("edges.json", MoverScene(R"({"count": -2147483648, "tiny": -128, "shade": 255,
+    const auto edges =
+        folder.Write("edges.json", MoverScene(R"({"count": -2147483648, "tiny": -128, "shade": 255,
         "seed": 4294967295, "big": -9223372036854775808, "huge": 18446744073709551615, "port": 6.5e4})"));
     ASSERT_EQ(Refusal(edges), "");
     const SceneFileTestMover& read = *w.world.FindByPath("/Holder")->GetComponent<SceneFileTestMover>();
@@ -484,9 +502,10 @@ TEST_F(SceneFileTest, PrefabFilesAreNamedInsideTheSceneFolder) {
         return root.Write("scenes/scene.json", MoverScene(R"({"crate": ")" + prefab + R"("})"));
     };
 
-    for (const std::string& prefab : {std::string("../outside/x.json"), (root.path / "outside" / "x.json").string(),
-                                     std::string("prefabs/../../outside/x.json"), std::string("link.json"),
-                                     std::string("linked/x.json"), std::string("/etc/passwd.json")}) {
+    for (const std::string& prefab :
+         {std::string("../outside/x.json"), (root.path / "outside" / "x.json").string(),
+          std::string("prefabs/../../outside/x.json"), std::string("link.json"), std::string("linked/x.json"),
+          std::string("/etc/passwd.json")}) {
         SCOPED_TRACE(prefab);
         const std::string message = Refusal(scene(prefab));
         EXPECT_THAT(message, ::testing::HasSubstr("field \"crate\": prefab file '" + prefab +
@@ -497,8 +516,10 @@ TEST_F(SceneFileTest, PrefabFilesAreNamedInsideTheSceneFolder) {
     EXPECT_EQ(w.world.FindByPath("/Holder")->GetComponent<SceneFileTestMover>()->crate->name(), "up");
     ASSERT_EQ(Refusal(scene("prefabs/crate.json")), "");
     // A prefab file loaded on its own keeps to its own folder.
-    EXPECT_THROW(SceneFile::LoadPrefab(root.Write("scenes/prefabs/out.json", R"({"name": "Out", "components": [
-        {"type": "SceneFileTestMover", "fields": {"crate": "../shared.json"}}]})")), SceneFileError);
+    EXPECT_THROW(
+        SceneFile::LoadPrefab(root.Write("scenes/prefabs/out.json", R"({"name": "Out", "components": [
+        {"type": "SceneFileTestMover", "fields": {"crate": "../shared.json"}}]})")),
+        SceneFileError);
 }
 
 }  // namespace
