@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "app/ServiceScreen.h"
+#include "platform/runtime/FloatToInt.h"
 
 namespace {
 
@@ -123,8 +124,9 @@ void ServiceScreenOverlay::Draw(ServiceScreen& screen, ImFont* large) {
     Centered(fmt::format("ad unit: {}", ad->unitId).c_str());
     if (ad->rewarded) {
         ImGui::Spacing();
-        Centered(ad->rewardIn > 0.0 ? fmt::format("Reward in {} s", static_cast<int>(std::ceil(ad->rewardIn))).c_str()
-                                    : "Reward earned");
+        Centered(ad->rewardIn > 0.0
+                     ? fmt::format("Reward in {} s", cd::FloatToInt::Ceil(ad->rewardIn)).c_str()
+                     : "Reward earned");
     }
     ImGui::Spacing();
     ImGui::Spacing();

@@ -41,7 +41,8 @@ void Codec<admobADIDs>::Read(const nlohmann::json& j, admobADIDs& out, RefResolv
         std::string admobADIDs::*member = nullptr;
         for (const auto& [name, candidate] : Keys())
             if (key == name) member = candidate;
-        if (!member) throw FieldError("unknown key '" + key + "' (expected " + KeyNames() + ")");
+        if (!member)
+            throw FieldError("unknown key '" + codec::Describe(key) + "' (expected " + KeyNames() + ")");
         if (!value.is_string()) throw FieldError(key + ": expected a text, got " + codec::Describe(value));
         ids.*member = value.get<std::string>();
     }

@@ -4,7 +4,19 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "platform/runtime/FloatToInt.h"
+
 namespace cd {
+
+namespace {
+
+// Volumes and pitches come from game code: a NaN or infinity must not reach the sample maths,
+// nor a negative pitch walk the read position off the front of the clip.
+float Level(float value) {
+    return std::isfinite(value) ? std::max(value, 0.0f) : 0.0f;
+}
+
+}  // namespace
 
 AudioMixer::AudioMixer(int frequency, int channels) : frequency_(frequency), channels_(channels) {
     SetFormat(frequency, channels);
@@ -50,9 +62,11 @@ void AudioMixer::Apply(const AudioCommand& command) {
             if (!voice) voice = &FreeSlot();
             voice->id = command.voice;
             voice->clip = command.clip;
-            voice->position = std::max(0.0, command.position) * command.clip->frequency();
-            voice->volume = command.volume;
-            voice->pitch = command.pitch;
+            voice->position = std::isfinite(command.position)
+                                  ? std::max(0.0, command.position) * command.clip->frequency()
+                                  : 0.0;
+            voice->volume = Level(command.volume);
+            voice->pitch = Level(command.pitch);
             voice->loop = command.loop;
             voice->paused = false;
             voice->serial = ++serial_;
@@ -70,13 +84,13 @@ void AudioMixer::Apply(const AudioCommand& command) {
             return;
         case Kind::Change:
             if (Voice* voice = Find(command.voice)) {
-                voice->volume = command.volume;
-                voice->pitch = command.pitch;
+                voice->volume = Level(command.volume);
+                voice->pitch = Level(command.pitch);
                 voice->loop = command.loop;
             }
             return;
         case Kind::MasterVolume:
-            master_ = command.volume;
+            master_ = Level(command.volume);
             return;
         case Kind::ListenerPause:
             paused_ = command.paused;
@@ -100,8 +114,7 @@ void AudioMixer::MixBlock(int16_t* out, int frames) {
         for (Voice& voice : voices_)
             if (voice.id != 0 && !voice.paused) MixVoice(voice, frames);
     for (int i = 0; i < count; ++i) {
-        const float sample = std::clamp(std::nearbyint(sum_[static_cast<size_t>(i)]), -32768.0f, 32767.0f);
-        out[i] = static_cast<int16_t>(sample);
+        out[i] = FloatToInt::Round<int16_t>(sum_[static_cast<size_t>(i)]);
     }
 }
 

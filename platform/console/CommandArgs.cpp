@@ -1,7 +1,5 @@
 #include "platform/console/CommandArgs.h"
 
-#include <limits>
-
 #include "platform/console/ConsoleError.h"
 #include "platform/runtime/Codec.h"
 
@@ -40,8 +38,7 @@ void CommandArgs::ExpectAtLeast(size_t minimum) const {
 int CommandArgs::Int(size_t index, const char* what) const {
     const std::string& word = (*this)[index];
     try {
-        return static_cast<int>(
-            codec::ParseInteger(word, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+        return codec::ParseInteger(word, codec::RangeOf<int>()).As<int>();
     } catch (const FieldError&) {
         Fail(std::string("expected ") + what + " (a whole number), got '" + word + "'");
     }

@@ -3,11 +3,14 @@
 #include <fmt/format.h>
 
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <system_error>
 
 #include "platform/input/InputActions.h"
 #include "platform/input/InputBindingsError.h"
+#include "platform/runtime/JsonText.h"
+#include "platform/runtime/JsonTextError.h"
 #include "platform/runtime/Log.h"
 
 namespace cd {
@@ -16,6 +19,13 @@ namespace fs = std::filesystem;
 using json = nlohmann::json;
 
 namespace {
+
+std::string Shown(const json& value) {
+    return JsonText::Excerpt(value);
+}
+std::string Shown(const std::string& text) {
+    return JsonText::TextExcerpt(text);
+}
 
 InputActionBinding Make(const char* name, std::initializer_list<const char*> positive,
                         std::initializer_list<const char*> negative = {}, float sensitivity = 0.0f,
@@ -31,28 +41,30 @@ InputActionBinding Make(const char* name, std::initializer_list<const char*> pos
 
 std::vector<InputSource> ReadSources(const json& list, const std::string& where) {
     if (!list.is_array())
-        throw InputBindingsError(where + ": expected a list of input names, got " + list.dump());
+        throw InputBindingsError(where + ": expected a list of input names, got " + Shown(list));
     std::vector<InputSource> sources;
     for (size_t i = 0; i < list.size(); ++i) {
         const std::string at = where + "[" + std::to_string(i) + "]";
         if (!list[i].is_string())
-            throw InputBindingsError(at + ": expected an input name, got " + list[i].dump());
+            throw InputBindingsError(at + ": expected an input name, got " + Shown(list[i]));
         auto source = InputSource::Parse(list[i].get<std::string>());
         if (!source)
             throw InputBindingsError(at + ": no key, mouse or pad input is named '" +
-                                     list[i].get<std::string>() + "'");
+                                     Shown(list[i].get<std::string>()) + "'");
         sources.push_back(*source);
     }
     return sources;
 }
 
 float ReadNumber(const json& value, const std::string& where, float least) {
-    if (!value.is_number()) throw InputBindingsError(where + ": expected a number, got " + value.dump());
-    const float number = value.get<float>();
-    if (!(number >= least))
-        throw InputBindingsError(where + ": expected a number of at least " + fmt::format("{}", least) +
-                                 ", got " + value.dump());
-    return number;
+    if (!value.is_number()) throw InputBindingsError(where + ": expected a number, got " + Shown(value));
+    // Checked as written, before it becomes a float: 1e300 would be infinite.
+    const double number = value.get<double>();
+    const double most = std::numeric_limits<float>::max();
+    if (!(number >= least && number <= most))
+        throw InputBindingsError(where + ": expected a number from " + fmt::format("{} to {}", least, most) +
+                                 ", got " + Shown(value));
+    return static_cast<float>(number);
 }
 
 json SourceNames(const std::vector<InputSource>& sources) {
@@ -95,29 +107,29 @@ InputBindings InputBindings::Defaults() {
 }
 
 InputBindings InputBindings::FromJson(const json& j, std::vector<std::string>* unknownActions) {
-    if (!j.is_object()) throw InputBindingsError("expected an object with \"actions\", got " + j.dump());
+    if (!j.is_object()) throw InputBindingsError("expected an object with \"actions\", got " + Shown(j));
     InputBindings bindings = Defaults();
     for (const auto& [key, value] : j.items()) {
         if (key == "version") {
             if (!value.is_number_integer() || value.get<long long>() < 1 || value.get<long long>() > kVersion)
-                throw InputBindingsError("version: expected 1, got " + value.dump());
+                throw InputBindingsError("version: expected 1, got " + Shown(value));
         } else if (key == "deadZone") {
             bindings.deadZone = ReadNumber(value, key, 0.0f);
             if (bindings.deadZone >= 1.0f)
-                throw InputBindingsError("deadZone: expected less than 1, got " + value.dump());
+                throw InputBindingsError("deadZone: expected less than 1, got " + Shown(value));
         } else if (key == "mouseSensitivity") {
             bindings.mouseSensitivity = ReadNumber(value, key, 0.0f);
         } else if (key != "actions") {
-            throw InputBindingsError("unknown key \"" + key +
+            throw InputBindingsError("unknown key \"" + Shown(key) +
                                      "\" (expected version, deadZone, mouseSensitivity or actions)");
         }
     }
     if (!j.contains("actions")) return bindings;
     const json& actions = j["actions"];
     if (!actions.is_object())
-        throw InputBindingsError("actions: expected an object of action names, got " + actions.dump());
+        throw InputBindingsError("actions: expected an object of action names, got " + Shown(actions));
     for (const auto& [name, entry] : actions.items()) {
-        const std::string where = "actions." + name;
+        const std::string where = "actions." + Shown(name);
         InputActionBinding* binding = nullptr;
         for (auto& known : bindings.actions)
             if (known.name == name) binding = &known;
@@ -125,11 +137,11 @@ InputBindings InputBindings::FromJson(const json& j, std::vector<std::string>* u
             if (unknownActions) unknownActions->push_back(name);
             continue;
         }
-        if (!entry.is_object()) throw InputBindingsError(where + ": expected an object, got " + entry.dump());
+        if (!entry.is_object()) throw InputBindingsError(where + ": expected an object, got " + Shown(entry));
         InputActionBinding read;
         read.name = name;
         for (const auto& [key, value] : entry.items()) {
-            const std::string at = where + "." + key;
+            const std::string at = where + "." + Shown(key);
             if (key == "positive")
                 read.positive = ReadSources(value, at);
             else if (key == "negative")
@@ -140,10 +152,10 @@ InputBindings InputBindings::FromJson(const json& j, std::vector<std::string>* u
                 read.gravity = ReadNumber(value, at, 0.0f);
             else if (key == "snap") {
                 if (!value.is_boolean())
-                    throw InputBindingsError(at + ": expected true or false, got " + value.dump());
+                    throw InputBindingsError(at + ": expected true or false, got " + Shown(value));
                 read.snap = value.get<bool>();
             } else {
-                throw InputBindingsError("unknown key \"" + key + "\" in " + where +
+                throw InputBindingsError("unknown key \"" + Shown(key) + "\" in " + where +
                                          " (expected positive, negative, sensitivity, gravity or snap)");
             }
         }
@@ -196,13 +208,13 @@ InputBindings InputBindings::LoadOrCreate(const fs::path& file) {
     }
     try {
         std::vector<std::string> unknown;
-        InputBindings bindings = FromJson(json::parse(text.str()), &unknown);
+        InputBindings bindings = FromJson(JsonText::Parse(text.str()), &unknown);
         for (const auto& name : unknown)
             Log::Warning(
                 fmt::format("input: '{}' binds an action the game does not have, '{}'; it is ignored",
-                            file.string(), name));
+                            file.string(), Shown(name)));
         return bindings;
-    } catch (const json::exception& bad) {
+    } catch (const JsonTextError& bad) {
         Log::Warning(
             fmt::format("input: '{}' is not valid JSON ({}); using the default bindings and leaving the file "
                         "as it is",

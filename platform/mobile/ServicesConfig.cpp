@@ -7,6 +7,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "platform/runtime/JsonText.h"
+#include "platform/runtime/JsonTextError.h"
 #include "platform/runtime/Log.h"
 
 namespace cd {
@@ -24,7 +26,8 @@ struct Place {
     std::string path;
 
     Place operator/(std::string_view key) const {
-        return {origin, path.empty() ? std::string(key) : path + "." + std::string(key)};
+        const std::string shown = JsonText::TextExcerpt(key);
+        return {origin, path.empty() ? shown : path + "." + shown};
     }
     void Warn(const std::string& message) const {
         Log::Warning(fmt::format("services: {}: {}: {}", origin, path, message));
@@ -32,8 +35,17 @@ struct Place {
 };
 
 std::string Shown(const json& value) {
-    std::string text = value.dump();
-    return text.size() > 40 ? text.substr(0, 37) + "..." : text;
+    return JsonText::Excerpt(value);
+}
+
+// Checked before any conversion: a huge number must not wrap round into the range.
+bool IsWholeNumberIn(const json& value, long long min, long long max) {
+    if (value.is_number_unsigned()) {
+        const unsigned long long number = value.get<unsigned long long>();
+        return max >= 0 && number <= static_cast<unsigned long long>(max) &&
+               (min <= 0 || number >= static_cast<unsigned long long>(min));
+    }
+    return value.is_number_integer() && value.get<long long>() >= min && value.get<long long>() <= max;
 }
 
 bool IsObject(const Place& place, const json& value) {
@@ -76,7 +88,7 @@ void ReadInteger(const Place& place, const json& object, const char* key, Int& o
                  long long max) {
     auto found = object.find(key);
     if (found == object.end()) return;
-    if (found->is_number_integer() && found->get<long long>() >= min && found->get<long long>() <= max)
+    if (IsWholeNumberIn(*found, min, max))
         out = static_cast<Int>(found->get<long long>());
     else
         (place / key)
@@ -182,10 +194,13 @@ void ReadReview(const Place& place, const json& object, SimulatedReview::Setting
 
 ServicesConfig ServicesConfig::Parse(std::string_view text, const std::string& origin) {
     ServicesConfig config;
-    json document = json::parse(text, nullptr, false);
-    if (document.is_discarded()) {
+    json document;
+    try {
+        document = JsonText::Parse(text);
+    } catch (const JsonTextError& error) {
         Log::Error(
-            fmt::format("services: {} is not valid JSON; the service stand-ins use their defaults", origin));
+            fmt::format("services: {} is not valid JSON ({}); the service stand-ins use their defaults",
+                        origin, error.what()));
         return config;
     }
     const Place top{origin, ""};

@@ -14,6 +14,7 @@
 #include "platform/nav/NavMeshSource.h"
 #include "platform/nav/RecastLog.h"
 #include "platform/nav/RecastPtr.h"
+#include "platform/runtime/FloatToInt.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/World.h"
@@ -49,12 +50,12 @@ rcConfig MakeConfig(const NavMeshBuildSettings& settings, const NavMeshBounds& b
     config.cs = settings.voxelSize;
     config.ch = settings.voxelHeight;
     config.walkableSlopeAngle = settings.agentSlope;
-    config.walkableHeight = static_cast<int>(std::ceil(settings.agentHeight / config.ch - kCellSlack));
-    config.walkableClimb = static_cast<int>(std::floor(settings.agentClimb / config.ch + kCellSlack));
-    config.walkableRadius = static_cast<int>(std::ceil(settings.agentRadius / config.cs - kCellSlack));
-    config.maxEdgeLen = static_cast<int>(12.0f / config.cs);
+    config.walkableHeight = FloatToInt::Ceil(settings.agentHeight / config.ch - kCellSlack);
+    config.walkableClimb = FloatToInt::Floor(settings.agentClimb / config.ch + kCellSlack);
+    config.walkableRadius = FloatToInt::Ceil(settings.agentRadius / config.cs - kCellSlack);
+    config.maxEdgeLen = FloatToInt::Truncate(12.0f / config.cs);
     config.maxSimplificationError = 1.3f;
-    config.minRegionArea = static_cast<int>(settings.minRegionArea / (config.cs * config.cs));
+    config.minRegionArea = FloatToInt::Truncate(settings.minRegionArea / (config.cs * config.cs));
     config.mergeRegionArea = kMergeRegionCells;
     config.maxVertsPerPoly = kVerticesPerPolygon;
     config.detailSampleDist = config.cs * 6.0f;

@@ -1,12 +1,14 @@
 #include "platform/nav/NavMeshRasterizer.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
-#include <fmt/format.h>
 #include <limits>
 
 #include "platform/nav/NavMesh.h"
 #include "platform/nav/NavMeshBuildError.h"
+#include "platform/runtime/FloatToInt.h"
 #include "platform/runtime/Log.h"
 
 namespace cd {
@@ -29,7 +31,7 @@ bool Finite(const glm::mat4& m) {
 }
 
 int Cell(float offset, float cellSize, int count) {
-    return std::clamp(static_cast<int>(std::floor(offset / cellSize)), 0, count - 1);
+    return std::clamp(FloatToInt::Floor(offset / cellSize), 0, count - 1);
 }
 
 // Where a vertical line meets a box, in box space: the entry and exit heights and the exit face.
@@ -188,9 +190,10 @@ void NavMeshRasterizer::RasterizeBox(rcContext& context, rcHeightfield& heightfi
             const glm::vec4 base(origin[0] + (static_cast<float>(x) + 0.5f) * cs, 0.0f,
                                  origin[2] + (static_cast<float>(z) + 0.5f) * cs, 1.0f);
             if (!HitColumn(glm::vec3(box.toLocal * base), up, box.min, box.max, hit)) continue;
-            const int low = std::clamp(static_cast<int>(std::floor((hit.enter - origin[1]) / ch)), 0, RC_SPAN_MAX_HEIGHT);
-            const int high = std::clamp(static_cast<int>(std::ceil((hit.exit - origin[1]) / ch)), low + 1,
-                                        RC_SPAN_MAX_HEIGHT);
+            const int low =
+                std::clamp(FloatToInt::Floor((hit.enter - origin[1]) / ch), 0, RC_SPAN_MAX_HEIGHT);
+            const int high =
+                std::clamp(FloatToInt::Ceil((hit.exit - origin[1]) / ch), low + 1, RC_SPAN_MAX_HEIGHT);
             const unsigned char area = SurfaceArea(box.normalToWorld * hit.exitNormal, box.area, box.blocked);
             if (!rcAddSpan(&context, heightfield, x, z, static_cast<unsigned short>(low),
                            static_cast<unsigned short>(high), area, flagMergeThreshold))

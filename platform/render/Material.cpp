@@ -55,17 +55,18 @@ void ReadEach(const nlohmann::json& j, const char* section, Read read) {
         try {
             read(key, value);
         } catch (const FieldError& error) {
-            throw FieldError(std::string("\"") + section + "\" \"" + key + "\": " + error.what());
+            throw FieldError(std::string("\"") + section + "\" \"" + codec::Describe(key) +
+                             "\": " + error.what());
         }
     }
 }
 
 struct NoReferences : RefResolver {
     GameObject& ResolveObject(std::string_view reference) override {
-        throw FieldError("materials hold no object references, got '" + std::string(reference) + "'");
+        throw FieldError("materials hold no object references, got '" + codec::Describe(reference) + "'");
     }
     std::shared_ptr<Prefab> ResolvePrefab(std::string_view name) override {
-        throw FieldError("materials hold no prefabs, got '" + std::string(name) + "'");
+        throw FieldError("materials hold no prefabs, got '" + codec::Describe(name) + "'");
     }
 };
 
@@ -198,7 +199,7 @@ void Material::ReadJson(const nlohmann::json& j) {
     for (const auto& [key, value] : j.items()) {
         if (std::find_if(std::begin(kKeys), std::end(kKeys), [&](const char* k) { return key == k; }) ==
             std::end(kKeys))
-            throw FieldError("unknown material key \"" + key +
+            throw FieldError("unknown material key \"" + codec::Describe(key) +
                              "\" (expected name, shader, colors, floats, vectors, textures, offsets, scales, "
                              "keywords or globalIlluminationFlags)");
     }

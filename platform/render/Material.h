@@ -14,6 +14,7 @@
 #include "platform/render/Texture.h"
 #include "platform/runtime/Codec.h"
 #include "platform/runtime/Color.h"
+#include "platform/runtime/FloatToInt.h"
 
 namespace cd {
 
@@ -70,7 +71,7 @@ class Material {
     void SetFloat(std::string_view property, float value);
     float GetFloat(std::string_view property) const;
     void SetInt(std::string_view property, int value) { SetFloat(property, static_cast<float>(value)); }
-    int GetInt(std::string_view property) const { return static_cast<int>(GetFloat(property)); }
+    int GetInt(std::string_view property) const { return FloatToInt::Truncate(GetFloat(property)); }
     void SetVector(std::string_view property, const glm::vec4& value);
     glm::vec4 GetVector(std::string_view property) const;
     void SetTexture(std::string_view property, std::shared_ptr<Texture> texture);

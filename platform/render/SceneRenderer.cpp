@@ -15,6 +15,8 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/QualitySettings.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/runtime/Camera.h"
+#include "platform/runtime/FloatToInt.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Transform.h"
 #include "platform/runtime/World.h"
@@ -120,12 +122,14 @@ const RenderFrame& SceneRenderer::Build(int width, int height) {
 
 void SceneRenderer::AddPass(Camera& camera, bool shadowCamera) {
     const glm::vec4 r = glm::clamp(camera.rect, glm::vec4(0.0f), glm::vec4(1.0f));
-    const int x = static_cast<int>(std::lround(r.x * static_cast<float>(frame_.width)));
-    const int y = static_cast<int>(std::lround(r.y * static_cast<float>(frame_.height)));
-    const int w =
-        std::min(static_cast<int>(std::lround(r.z * static_cast<float>(frame_.width))), frame_.width - x);
-    const int h =
-        std::min(static_cast<int>(std::lround(r.w * static_cast<float>(frame_.height))), frame_.height - y);
+    // Halves away from zero, as lround; a NaN rect gives an empty pass.
+    const auto pixels = [](float part, int size) {
+        return FloatToInt::Truncate(std::round(part * static_cast<float>(size)));
+    };
+    const int x = pixels(r.x, frame_.width);
+    const int y = pixels(r.y, frame_.height);
+    const int w = std::min(pixels(r.z, frame_.width), frame_.width - x);
+    const int h = std::min(pixels(r.w, frame_.height), frame_.height - y);
     if (w <= 0 || h <= 0) return;
     camera.aspect = static_cast<float>(w) / static_cast<float>(h);
 

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <fmt/format.h>
+
 #include <charconv>
 #include <cmath>
-#include <fmt/format.h>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
@@ -36,16 +38,52 @@ struct Codec;
 
 namespace codec {
 
+// The whole numbers an integer type holds, for range checks and their messages.
+struct IntegerRange {
+    std::string type;  // "int32", "uint8", ...
+    long long min;
+    unsigned long long max;
+};
+
+// A whole number that lies in the range it was checked against.
+struct Whole {
+    bool negative = false;
+    long long below = 0;           // when negative
+    unsigned long long above = 0;  // otherwise
+    template <class T>
+    T As() const {
+        return negative ? static_cast<T>(below) : static_cast<T>(above);
+    }
+};
+
+template <class T>
+IntegerRange RangeOf() {
+    return {(std::is_signed_v<T> ? "int" : "uint") + std::to_string(8 * sizeof(T)),
+            static_cast<long long>(std::numeric_limits<T>::min()),
+            static_cast<unsigned long long>(std::numeric_limits<T>::max())};
+}
+
+// A short excerpt of the value, for messages.
 std::string Describe(const nlohmann::json& value);
-long long ParseInteger(std::string_view text, long long min, long long max);
+std::string Describe(std::string_view text);
+inline std::string Describe(const std::string& text) {
+    return Describe(std::string_view(text));
+}
+inline std::string Describe(const char* text) {
+    return Describe(std::string_view(text));
+}
+Whole ReadInteger(const nlohmann::json& value, const IntegerRange& range);
+Whole ParseInteger(std::string_view text, const IntegerRange& range);
 double ParseNumber(std::string_view text);
+// A number a float holds (finite, within its range).
+float ReadFloat(const nlohmann::json& value);
+float ParseFloat(std::string_view text);
 bool ParseBool(std::string_view text);
 std::string PrintFloat(float value);
 std::string PrintDouble(double value);
 glm::vec4 ReadFloats(const nlohmann::json& value, int count, const char* what);
 // Console values that are JSON (vectors, lists) are typed as JSON text.
 nlohmann::json ParseJsonText(std::string_view text, const char* what);
-long long ReadInteger(const nlohmann::json& value, long long min, long long max);
 
 }  // namespace codec
 
@@ -64,10 +102,10 @@ template <class T>
 struct Codec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
     static std::string Name() { return "int"; }
     static void Read(const nlohmann::json& j, T& out, RefResolver&) {
-        out = static_cast<T>(codec::ReadInteger(j, std::numeric_limits<T>::min(), std::numeric_limits<T>::max()));
+        out = codec::ReadInteger(j, codec::RangeOf<T>()).template As<T>();
     }
     static void Parse(std::string_view text, T& out, RefResolver&) {
-        out = static_cast<T>(codec::ParseInteger(text, std::numeric_limits<T>::min(), std::numeric_limits<T>::max()));
+        out = codec::ParseInteger(text, codec::RangeOf<T>()).template As<T>();
     }
     static std::string Print(T value) { return std::to_string(value); }
 };
@@ -75,13 +113,8 @@ struct Codec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, boo
 template <>
 struct Codec<float> {
     static std::string Name() { return "float"; }
-    static void Read(const nlohmann::json& j, float& out, RefResolver&) {
-        if (!j.is_number()) throw FieldError("expected a number, got " + codec::Describe(j));
-        out = j.get<float>();
-    }
-    static void Parse(std::string_view text, float& out, RefResolver&) {
-        out = static_cast<float>(codec::ParseNumber(text));
-    }
+    static void Read(const nlohmann::json& j, float& out, RefResolver&) { out = codec::ReadFloat(j); }
+    static void Parse(std::string_view text, float& out, RefResolver&) { out = codec::ParseFloat(text); }
     static std::string Print(float value) { return codec::PrintFloat(value); }
 };
 
@@ -90,7 +123,7 @@ struct Codec<double> {
     static std::string Name() { return "double"; }
     static void Read(const nlohmann::json& j, double& out, RefResolver&) {
         if (!j.is_number()) throw FieldError("expected a number, got " + codec::Describe(j));
-        out = j.get<double>();
+        out = j.get<double>();  // JSON numbers are finite doubles already
     }
     static void Parse(std::string_view text, double& out, RefResolver&) { out = codec::ParseNumber(text); }
     static std::string Print(double value) { return codec::PrintDouble(value); }
@@ -118,10 +151,17 @@ struct Codec<std::string_view> {
 template <class E>
 struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
     static std::string Name() { return TypeName<E>(); }
+    using Underlying = std::underlying_type_t<E>;
     static E FromName(std::string_view name) {
         for (auto& [entry, value] : EnumNames<E>::Entries())
             if (entry == name) return static_cast<E>(value);
-        throw FieldError("expected one of " + Choices() + ", got '" + std::string(name) + "'");
+        throw FieldError("expected one of " + Choices() + ", got '" + codec::Describe(name) + "'");
+    }
+    // Numbers are checked against what the enum's type holds, and named as the enum.
+    static codec::IntegerRange Range() {
+        codec::IntegerRange range = codec::RangeOf<Underlying>();
+        range.type = Name() + ", " + range.type;
+        return range;
     }
     static std::string Choices() {
         std::string names;
@@ -129,8 +169,8 @@ struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
         return names.empty() ? "a number" : names + " or a number";
     }
     static void Read(const nlohmann::json& j, E& out, RefResolver&) {
-        if (j.is_number_integer())
-            out = static_cast<E>(j.get<long long>());
+        if (j.is_number())
+            out = static_cast<E>(codec::ReadInteger(j, Range()).template As<Underlying>());
         else if (j.is_string())
             out = FromName(j.get<std::string>());
         else
@@ -138,7 +178,7 @@ struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
     }
     static void Parse(std::string_view text, E& out, RefResolver&) {
         if (!text.empty() && (std::isdigit(static_cast<unsigned char>(text[0])) || text[0] == '-'))
-            out = static_cast<E>(codec::ParseInteger(text, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+            out = static_cast<E>(codec::ParseInteger(text, Range()).template As<Underlying>());
         else
             out = FromName(text);
     }
@@ -250,7 +290,7 @@ struct Codec<Ref<T>> {
             auto found = object.GetComponent<T>();
             if (!found)
                 throw FieldError("expected an object with a " + TypeName<T>() + " component at '" +
-                                 std::string(reference) + "'");
+                                 codec::Describe(reference) + "'");
             return found;
         }
     }

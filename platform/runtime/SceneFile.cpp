@@ -28,7 +28,7 @@ void SceneFile::Build(const std::filesystem::path& file) {
     World& world = World::Current();
     // Inside a scene load this scope joins the load's own; on its own it adds to the active scene.
     World::BuildScope scope(world, world.creationScene());
-    SceneFileReader(file, {}).BuildScene();
+    SceneFileReader(file, SceneFileReader::FolderOf(file), {}).BuildScene();
     scope.Commit();
 }
 
@@ -49,7 +49,7 @@ SceneManager::SourceResolver SceneFile::Resolver(std::vector<std::filesystem::pa
 }
 
 std::shared_ptr<Prefab> SceneFile::LoadPrefab(const std::filesystem::path& file) {
-    return SceneFileReader(file, {Canonical(file)}).BuildPrefab();
+    return SceneFileReader(file, SceneFileReader::FolderOf(file), {Canonical(file)}).BuildPrefab();
 }
 
 }  // namespace cd

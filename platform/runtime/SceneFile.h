@@ -34,8 +34,11 @@ class Prefab;
 // "/Root/Child" or "#id"; in the scene it reaches the scene's objects, in a prefab a path starts
 // at the prefab's own root and an id reaches that prefab's objects and the scene's. A path that
 // names two objects is refused (give the one meant an id). A prefab field names a prefab of the
-// same file, or a prefab file ("Car.json", relative to the naming file). A prefab file holds one
-// OBJECT. Unknown keys anywhere are refused, so a misspelt key never goes unnoticed.
+// same file, or a prefab file ("Car.json", relative to the naming file, and inside the folder of
+// the file the load started with: no absolute paths, no "..", no links, that lead out of it). A
+// prefab file holds one OBJECT. Unknown keys anywhere are refused, so a misspelt key never goes
+// unnoticed. Lists and objects nest at most JsonText::kMaxDepth deep; numbers must fit their
+// field's type (Codec.h) as written.
 //
 // Loading is two passes: every object and component is made first, then every field is read,
 // so references may point forward.

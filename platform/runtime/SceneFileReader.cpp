@@ -7,6 +7,8 @@
 #include "platform/runtime/Behaviour.h"
 #include "platform/runtime/Codec.h"
 #include "platform/runtime/GameObject.h"
+#include "platform/runtime/JsonText.h"
+#include "platform/runtime/JsonTextError.h"
 #include "platform/runtime/LayerMask.h"
 #include "platform/runtime/Prefab.h"
 #include "platform/runtime/Reflection.h"
@@ -20,12 +22,22 @@ namespace {
 
 using nlohmann::json;
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+// Keys, names and type names come from the file: messages show only their start.
+std::string Quoted(std::string_view text) {
+    return "\"" + codec::Describe(text) + "\"";
+}
 
-// nlohmann's messages start with "[json.exception.parse_error.101] "; the rest names line and column.
-std::string WithoutExceptionId(const std::string& message) {
-    const auto close = message.find("] ");
-    return message.front() == '[' && close != std::string::npos ? message.substr(close + 2) : message;
+constexpr size_t kShownFileName = 160;
+
+// Object paths are kept longer, their ends being the telling parts.
+std::string QuotedPath(std::string_view path) {
+    constexpr size_t kHead = 40, kTail = 80;
+    if (path.size() <= kHead + kTail + 3) return "\"" + std::string(path) + "\"";
+    const auto inside = [&](size_t at) { return (static_cast<unsigned char>(path[at]) & 0xC0) == 0x80; };
+    size_t head = kHead, tail = path.size() - kTail;
+    while (head > 0 && inside(head)) --head;
+    while (tail < path.size() && inside(tail)) ++tail;
+    return "\"" + std::string(path.substr(0, head)) + "..." + std::string(path.substr(tail)) + "\"";
 }
 
 glm::vec3 ReadVector(const json& value) { return glm::vec3(codec::ReadFloats(value, 3, "numbers")); }
@@ -37,7 +49,7 @@ int ReadLayer(const json& value) {
         return layer;
     }
     if (!value.is_number()) throw FieldError("expected a layer name or a number 0..31, got " + codec::Describe(value));
-    return static_cast<int>(codec::ReadInteger(value, 0, LayerMask::kLayerCount - 1));
+    return codec::ReadInteger(value, codec::IntegerRange{"layer", 0, LayerMask::kLayerCount - 1}).As<int>();
 }
 
 std::string ReadText(const json& value, const char* what) {
@@ -62,9 +74,11 @@ std::string FieldNames(const TypeInfo& type) {
 
 }  // namespace
 
-SceneFileReader::SceneFileReader(std::filesystem::path file, std::vector<std::filesystem::path> prefabChain)
+SceneFileReader::SceneFileReader(std::filesystem::path file, std::filesystem::path folder,
+                                 std::vector<std::filesystem::path> prefabChain)
     : file_(std::move(file)),
       fileName_(file_.generic_string()),
+      folder_(std::move(folder)),
       prefabChain_(std::move(prefabChain)),
       resolver_([this](std::string_view relativePath) { return LoadPrefabFile(relativePath); }) {}
 
@@ -97,9 +111,9 @@ void SceneFileReader::Load() {
     std::stringstream text;
     text << in.rdbuf();
     try {
-        document_ = json::parse(text.str());
-    } catch (const json::parse_error& error) {
-        Fail("", WithoutExceptionId(error.what()));
+        document_ = JsonText::Parse(text.str());
+    } catch (const JsonTextError& error) {
+        Fail(error.objectPath().empty() ? "" : "object " + QuotedPath(error.objectPath()), error.what());
     }
 }
 
@@ -142,7 +156,8 @@ std::shared_ptr<Prefab> SceneFileReader::CreatePrefab(const std::string& name, c
 
 GameObject& SceneFileReader::CreateObject(const json& object, Transform* parent, const std::string& parentPath,
                                           const Part& part) {
-    const std::string listed = part.label + (parentPath.empty() ? "objects" : "object " + Quoted(parentPath) + ", children");
+    const std::string listed =
+        part.label + (parentPath.empty() ? "objects" : "object " + QuotedPath(parentPath) + ", children");
     if (!object.is_object()) Fail(listed, "expected an object, got " + codec::Describe(object));
     auto name = object.find("name");
     if (name == object.end() || !name->is_string() || name->get<std::string>().empty())
@@ -151,7 +166,7 @@ GameObject& SceneFileReader::CreateObject(const json& object, Transform* parent,
     if (text.find('/') != std::string::npos) Fail(listed, "object name " + Quoted(text) + " contains '/'");
 
     const std::string path = parentPath + "/" + text;
-    const std::string where = part.label + "object " + Quoted(path);
+    const std::string where = part.label + "object " + QuotedPath(path);
     CheckKeys(object, where,
               {"name", "id", "tag", "layer", "active", "position", "rotation", "scale", "children", "components"});
 
@@ -207,7 +222,7 @@ void SceneFileReader::CreateComponent(const json& component, GameObject& object,
     if (!component.is_object() || !component.contains("type") || !component["type"].is_string())
         Fail(where + ", \"components\"", "expected {\"type\": \"TypeName\", ...}, got " + codec::Describe(component));
     const std::string& typeName = component["type"].get_ref<const std::string&>();
-    const std::string at = where + ", component " + typeName;
+    const std::string at = where + ", component " + codec::Describe(typeName);
     CheckKeys(component, at, {"type", "enabled", "fields"});
 
     const TypeInfo* type = Reflection::Find(typeName);
@@ -253,11 +268,32 @@ void SceneFileReader::ReadField(const PendingComponent& pending, const std::stri
     At(at, [&] { field->read(self, value, resolver_); });
 }
 
-std::shared_ptr<Prefab> SceneFileReader::LoadPrefabFile(std::string_view relativePath) {
-    const std::filesystem::path file = file_.parent_path() / std::filesystem::path(relativePath);
+std::filesystem::path SceneFileReader::FolderOf(const std::filesystem::path& file) {
     std::error_code error;
-    std::filesystem::path canonical = std::filesystem::weakly_canonical(file, error);
-    if (error) canonical = file.lexically_normal();
+    const std::filesystem::path folder = std::filesystem::absolute(file, error).parent_path();
+    const std::filesystem::path canonical = std::filesystem::weakly_canonical(folder, error);
+    return error ? folder.lexically_normal() : canonical;
+}
+
+bool SceneFileReader::Inside(const std::filesystem::path& canonical) const {
+    auto [end, unused] = std::mismatch(folder_.begin(), folder_.end(), canonical.begin(), canonical.end());
+    return end == folder_.end() && canonical != folder_;
+}
+
+std::shared_ptr<Prefab> SceneFileReader::LoadPrefabFile(std::string_view relativePath) {
+    const std::filesystem::path named(relativePath);
+    const auto refuse = [&] {
+        throw FieldError(
+            "prefab file '" + JsonText::TextExcerpt(relativePath, kShownFileName) +
+            "' is outside the folder of the scene files ('" + folder_.generic_string() +
+            "'); a prefab file is named relative to the file naming it and must lie inside that folder");
+    };
+    if (named.has_root_path() || relativePath.find('\0') != std::string_view::npos) refuse();
+    const std::filesystem::path file = file_.parent_path() / named;
+    // Symbolic links are followed: one that leads out is outside too.
+    std::error_code error;
+    const std::filesystem::path canonical = std::filesystem::weakly_canonical(file, error);
+    if (error || !Inside(canonical)) refuse();
     if (auto found = prefabFiles_.find(canonical); found != prefabFiles_.end()) return found->second;
     if (std::find(prefabChain_.begin(), prefabChain_.end(), canonical) != prefabChain_.end()) {
         std::string chain;
@@ -266,7 +302,7 @@ std::shared_ptr<Prefab> SceneFileReader::LoadPrefabFile(std::string_view relativ
     }
     auto chain = prefabChain_;
     chain.push_back(canonical);
-    auto prefab = SceneFileReader(file, std::move(chain)).BuildPrefab();
+    auto prefab = SceneFileReader(file, folder_, std::move(chain)).BuildPrefab();
     prefabFiles_[canonical] = prefab;
     return prefab;
 }

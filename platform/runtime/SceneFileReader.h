@@ -23,14 +23,19 @@ struct TypeInfo;
 // throws a SceneFileError that says where in the file it is.
 class SceneFileReader {
 public:
-    // `prefabChain`: the prefab files being loaded around this one, this one included, so that
-    // files naming each other are refused instead of loading forever.
-    SceneFileReader(std::filesystem::path file, std::vector<std::filesystem::path> prefabChain);
-    SceneFileReader(const SceneFileReader&) = delete;  // its resolver calls back into it
-    SceneFileReader& operator=(const SceneFileReader&) = delete;
+  // `folder`: the canonical folder that the prefab files it names must lie in (the folder of the
+  // scene or prefab file the load started with). `prefabChain`: the prefab files being loaded
+  // around this one, this one included, so that files naming each other are refused instead of
+  // loading forever.
+  SceneFileReader(std::filesystem::path file, std::filesystem::path folder,
+                  std::vector<std::filesystem::path> prefabChain);
+  // The canonical folder of a file, for `folder` above.
+  static std::filesystem::path FolderOf(const std::filesystem::path& file);
+  SceneFileReader(const SceneFileReader&) = delete;  // its resolver calls back into it
+  SceneFileReader& operator=(const SceneFileReader&) = delete;
 
-    void BuildScene();
-    std::shared_ptr<Prefab> BuildPrefab();
+  void BuildScene();
+  std::shared_ptr<Prefab> BuildPrefab();
 
 private:
     // Which part of the file an object is in: the scene, or a prefab (with its label for messages).
@@ -60,9 +65,11 @@ private:
     void ReadFields();
     void ReadField(const PendingComponent& pending, const std::string& name, const nlohmann::json& value);
     std::shared_ptr<Prefab> LoadPrefabFile(std::string_view relativePath);
+    bool Inside(const std::filesystem::path& canonical) const;
 
     std::filesystem::path file_;
     std::string fileName_;
+    std::filesystem::path folder_;
     std::vector<std::filesystem::path> prefabChain_;
     nlohmann::json document_;
     FileRefResolver resolver_;

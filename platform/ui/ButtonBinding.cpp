@@ -1,7 +1,5 @@
 #include "platform/ui/ButtonBinding.h"
 
-#include <climits>
-
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/Reflection.h"
@@ -33,7 +31,7 @@ void CheckArgument(const OperationInfo& operation, const std::string& text) {
     const std::string& type = operation.argumentTypes.front();
     try {
         if (type == "int")
-            codec::ParseInteger(text, LLONG_MIN, LLONG_MAX);
+            codec::ParseInteger(text, codec::RangeOf<long long>());
         else if (type == "float" || type == "double")
             codec::ParseNumber(text);
         else if (type == "bool")
@@ -59,14 +57,16 @@ void binding::Read(const json& j, ButtonBinding& out, RefResolver& resolver, con
         throw FieldError("expected {\"target\", \"component\", \"operation\"}, got " + codec::Describe(j));
     for (const auto& [key, value] : j.items())
         if (key != "target" && key != "component" && key != "operation" && key != "argument")
-            throw FieldError("unknown key \"" + key + "\" (expected target, component, operation, argument)");
+            throw FieldError("unknown key \"" + codec::Describe(key) +
+                             "\" (expected target, component, operation, argument)");
 
     const std::string reference = ReadName(j, "target");
     const std::string typeName = ReadName(j, "component");
     const std::string operationName = ReadName(j, "operation");
     const TypeInfo* type = Reflection::Find(typeName);
     if (!type || !type->isA)
-        throw FieldError("\"component\": " + typeName + " is not a registered component type");
+        throw FieldError("\"component\": " + codec::Describe(typeName) +
+                         " is not a registered component type");
 
     GameObject& object = resolver.ResolveObject(reference);
     Component* target = nullptr;
@@ -76,12 +76,13 @@ void binding::Read(const json& j, ButtonBinding& out, RefResolver& resolver, con
             break;
         }
     if (!target)
-        throw FieldError("expected an object with a " + typeName + " component at '" + reference + "'");
+        throw FieldError("expected an object with a " + codec::Describe(typeName) + " component at '" +
+                         codec::Describe(reference) + "'");
 
     const OperationInfo* operation = type->FindOperation(operationName);
     if (!operation)
-        throw FieldError(typeName + " has no operation '" + operationName + "' (" + OperationNames(*type) +
-                         ")");
+        throw FieldError(typeName + " has no operation '" + codec::Describe(operationName) + "' (" +
+                         OperationNames(*type) + ")");
     std::optional<std::string> argument;
     if (auto given = j.find("argument"); given != j.end()) argument = ArgumentText(*given);
     const int given = argument ? 1 : 0;

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/runtime/Camera.h"
+#include "platform/runtime/FloatToInt.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Instantiate.h"
 #include "platform/runtime/Log.h"
@@ -95,12 +96,27 @@ void NavMarkers::OnDestroy() {
     shown_.clear();
 }
 
+namespace {
+
+bool IsFinite(const glm::vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+}  // namespace
+
 void NavMarkers::Place(NavMarker& marker, const Camera& camera, const glm::vec3& playerPosition) const {
     const glm::vec3 world = marker.target->position();
+    const Transform& eye = camera.transform();
+    // A target, player or camera gone to NaN or infinity has no place on the screen.
+    if (!IsFinite(world) || !IsFinite(playerPosition) || !IsFinite(eye.position()) ||
+        !std::isfinite(camera.aspect) || !std::isfinite(camera.fieldOfView)) {
+        marker.visible = false;
+        return;
+    }
     marker.visible = true;
     marker.distance = glm::distance(playerPosition, world);
-    // Whole metres, halves to even.
-    const int metres = static_cast<int>(std::nearbyint(marker.distance));
+    // Whole metres, halves to even; a distance past the int range shows its largest.
+    const int metres = FloatToInt::Round(marker.distance);
     if (metres != marker.shownMetres) {
         char digits[16];
         const auto end = std::to_chars(digits, digits + sizeof(digits), metres).ptr;
@@ -109,7 +125,6 @@ void NavMarkers::Place(NavMarker& marker, const Camera& camera, const glm::vec3&
         marker.shownMetres = metres;
     }
 
-    const Transform& eye = camera.transform();
     const glm::vec3 local = glm::inverse(eye.rotation()) * (world - eye.position());
     const float tanY = std::tan(glm::radians(std::clamp(camera.fieldOfView, 0.001f, 179.0f)) * 0.5f);
     const float tanX = tanY * camera.aspect;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/kits/traffic/LaneGeometry.h"
+#include "platform/runtime/FloatToInt.h"
 #include "platform/runtime/Transform.h"
 #include "platform/runtime/TypeBuilder.h"
 
@@ -99,7 +100,8 @@ bool TrafficLane::Next(Ref<TrafficLane>& lane, int& index, float pick) {
     for (const Ref<TrafficLane>& exit : exits)
         if (TrafficLane* next = exit.get(); next && next->waypointCount() > 0) ++usable;
     if (usable == 0) return false;
-    int chosen = std::min(static_cast<int>(std::clamp(pick, 0.0f, 1.0f) * static_cast<float>(usable)), usable - 1);
+    int chosen =
+        std::min(FloatToInt::Truncate(std::clamp(pick, 0.0f, 1.0f) * static_cast<float>(usable)), usable - 1);
     for (const Ref<TrafficLane>& exit : exits) {
         TrafficLane* next = exit.get();
         if (!next || next->waypointCount() == 0) continue;

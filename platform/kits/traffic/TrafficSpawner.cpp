@@ -13,6 +13,7 @@
 #include "platform/kits/traffic/TrafficNetwork.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/runtime/FloatToInt.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Instantiate.h"
 #include "platform/runtime/Prefab.h"
@@ -47,6 +48,7 @@ CD_REFLECT(TrafficSpawner) {
 
 namespace {
 constexpr float kSlotSpacing = 5.0f;  // metres between the spots cars may be put on along a lane
+constexpr int kMostSpotsPerSegment = 10000;  // a lane point flung far away must not ask for millions
 constexpr int kClearTries = 24;       // spots looked at closely per spawn and pass
 // In view, a car farther than this share of despawnRadius goes all the same: at that distance
 // it is a few pixels.
@@ -180,7 +182,8 @@ void TrafficSpawner::EnsureSlots(TrafficNetwork& network) {
         for (int segment = 0; segment + 1 < lane->waypointCount(); ++segment) {
             const glm::vec3 a = lane->Waypoint(segment), b = lane->Waypoint(segment + 1);
             const float length = lane::FlatDistance(a, b);
-            const int spots = std::max(1, static_cast<int>(length / kSlotSpacing));
+            const int spots =
+                std::clamp(FloatToInt::Truncate(length / kSlotSpacing), 1, kMostSpotsPerSegment);
             const glm::quat rotation = Heading(lane->Direction(segment));
             for (int k = 0; k < spots; ++k) {
                 const float along = (static_cast<float>(k) + 0.5f) / static_cast<float>(spots);

@@ -4,8 +4,9 @@
 #include <string>
 
 #include "platform/kits/vehicles/CarController.h"
-#include "platform/ui/Text.h"
+#include "platform/runtime/FloatToInt.h"
 #include "platform/runtime/TypeBuilder.h"
+#include "platform/ui/Text.h"
 
 namespace cd {
 
@@ -36,7 +37,7 @@ void DashboardInputs::Update() {
 
 void DashboardInputs::Show() {
     // Labels change only when what they show does, so a steady speed builds no strings.
-    const int speed = static_cast<int>(std::lround(KMH));
+    const int speed = FloatToInt::Truncate(std::round(KMH));
     if (Text* label = speedText.get(); label && speed != shownSpeed_) {
         label->text = std::to_string(speed);
         shownSpeed_ = speed;

@@ -5,6 +5,7 @@
 
 #include "platform/kits/vehicles/TrainTrack.h"
 #include "platform/kits/vehicles/WagonManager.h"
+#include "platform/runtime/FloatToInt.h"
 #include "platform/runtime/Time.h"
 #include "platform/runtime/Transform.h"
 #include "platform/runtime/TypeBuilder.h"
@@ -49,16 +50,19 @@ void TrainController::Advance(TrainTrack& rails, float dt) {
         speed_ = std::min(wanted, speed_ + std::max(acceleration, 0.0f) * dt);
     else
         speed_ = std::max(wanted, speed_ - std::max(braking, 0.0f) * dt);
+    if (!std::isfinite(speed_)) speed_ = 0.0f;
     const float total = rails.length();
-    if (total <= 0.0f) return;
+    // A track with a point gone to NaN or infinity has no length to run along.
+    if (!(total > 0.0f) || !std::isfinite(total)) return;
     if (!rails.closed) {
         distance_ = std::min(distance_ + speed_ * dt, total);
         if (distance_ >= total) speed_ = 0.0f;  // buffers at the end of the line
         return;
     }
-    travelled_ += speed_ * dt;
+    // Past the float range it stops counting rather than turn infinite.
+    if (const float further = travelled_ + speed_ * dt; std::isfinite(further)) travelled_ = further;
     distance_ = rails.Wrap(startDistance + travelled_);
-    laps_ = static_cast<int>(travelled_ / total);
+    laps_ = FloatToInt::Truncate(travelled_ / total);
 }
 
 void TrainController::MoveWagons(TrainTrack& rails, bool teleport) {

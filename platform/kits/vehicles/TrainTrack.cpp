@@ -77,8 +77,9 @@ float TrainTrack::length() {
 
 float TrainTrack::Wrap(float distance) {
     const float total = length();
-    if (total <= 0.0f) return 0.0f;
+    if (!(total > 0.0f) || !std::isfinite(total) || std::isnan(distance)) return 0.0f;
     if (!closed) return std::clamp(distance, 0.0f, total);
+    if (!std::isfinite(distance)) return 0.0f;
     float wrapped = std::fmod(distance, total);
     if (wrapped < 0.0f) wrapped += total;
     return wrapped;

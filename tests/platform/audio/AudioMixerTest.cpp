@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -144,5 +145,32 @@ TEST(SdlAudioOutput, CommandsReachTheMixerAtTheFlush) {
     EXPECT_EQ(out, std::vector<int16_t>(8, 3000));
 }
 
+TEST(AudioMixer, NaNOrInfiniteLevelsAndNegativePitchesPlaySilenceNotGarbage) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float infinity = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* what;
+        float volume, pitch, master;
+        double position;
+    };
+    const Case cases[] = {
+        {"NaN volume", nan, 1.0f, 1.0f, 0.0},
+        {"infinite volume", infinity, 1.0f, 1.0f, 0.0},
+        {"NaN pitch", 1.0f, nan, 1.0f, 0.0},
+        {"negative pitch", 1.0f, -2.0f, 1.0f, 0.0},
+        {"NaN master", 1.0f, 1.0f, nan, 0.0},
+        {"infinite start", 1.0f, 1.0f, 1.0f, std::numeric_limits<double>::infinity()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AudioMixer mixer(1000, 1);
+        mixer.Apply(AudioCommand::Master(c.master));
+        mixer.Apply(AudioCommand::Start(1, Ramp(100, 10), c.volume, c.pitch, true, c.position));
+        for (int16_t sample : Mix(mixer, 300)) ASSERT_TRUE(sample >= 0 && sample <= 990) << sample;
+        mixer.Apply(AudioCommand::Levels(1, 1e30f, 1.0f, true));  // as loud as a float goes: clipped
+        const std::vector<int16_t> loud = Mix(mixer, 10);
+        for (int16_t sample : loud) ASSERT_TRUE(sample == 0 || sample == 32767) << sample;
+    }
+}
 }  // namespace
 }  // namespace cd

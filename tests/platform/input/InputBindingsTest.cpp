@@ -109,21 +109,51 @@ TEST_P(InputBindingsBadFile, WarnsUsesTheDefaultsAndKeepsTheFile) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, InputBindingsBadFile,
-    ::testing::Values(BadFileCase{"NotJson", "{ \"actions\": ", "not valid JSON"},
-                      BadFileCase{"Empty", "", "not valid JSON"},
-                      BadFileCase{"UnknownInput", R"({"actions": {"steer": {"positive": ["Pad Q"]}}})",
-                                  "actions.steer.positive[0]: no key, mouse or pad input is named 'Pad Q'"},
-                      BadFileCase{"SourcesNotAList", R"({"actions": {"jump": {"positive": "Space"}}})",
-                                  "actions.jump.positive"},
-                      BadFileCase{"UnknownActionKey", R"({"actions": {"jump": {"keys": ["Space"]}}})",
-                                  "unknown key \"keys\""},
-                      BadFileCase{"UnknownTopKey", R"({"bindings": {}})", "unknown key \"bindings\""},
-                      BadFileCase{"DeadZoneTooBig", R"({"deadZone": 1.5})", "deadZone"},
-                      BadFileCase{"NegativeSensitivity",
-                                  R"({"actions": {"steer": {"positive": ["D"], "sensitivity": -1}}})",
-                                  "actions.steer.sensitivity"},
-                      BadFileCase{"NewerVersion", R"({"version": 7})", "version"}),
+    ::testing::Values(
+        BadFileCase{"NotJson", "{ \"actions\": ", "not valid JSON"},
+        BadFileCase{"Empty", "", "not valid JSON"},
+        BadFileCase{"UnknownInput", R"({"actions": {"steer": {"positive": ["Pad Q"]}}})",
+                    "actions.steer.positive[0]: no key, mouse or pad input is named 'Pad Q'"},
+        BadFileCase{"SourcesNotAList", R"({"actions": {"jump": {"positive": "Space"}}})",
+                    "actions.jump.positive"},
+        BadFileCase{"UnknownActionKey", R"({"actions": {"jump": {"keys": ["Space"]}}})",
+                    "unknown key \"keys\""},
+        BadFileCase{"UnknownTopKey", R"({"bindings": {}})", "unknown key \"bindings\""},
+        BadFileCase{"DeadZoneTooBig", R"({"deadZone": 1.5})", "deadZone"},
+        BadFileCase{"NegativeSensitivity",
+                    R"({"actions": {"steer": {"positive": ["D"], "sensitivity": -1}}})",
+                    "actions.steer.sensitivity"},
+        BadFileCase{"NewerVersion", R"({"version": 7})", "version"},
+        BadFileCase{"HugeSensitivity", R"({"actions": {"steer": {"positive": ["D"], "sensitivity": 1e300}}})",
+                    "actions.steer.sensitivity: expected a number from 0 to 3.4028234663852886e+38, "
+                    "got 1e+300"}),
     [](const ::testing::TestParamInfo<BadFileCase>& info) { return std::string(info.param.name); });
+
+TEST(InputBindingsTest, DeepOrLongFilesAreRefusedWithAShortWarning) {
+    test::TestWorld w;
+    test::TempFolder folder;
+    const std::string longName(100000, 'n');
+    const std::string texts[] = {
+        R"({"actions": )" + std::string(100000, '[') + std::string(100000, ']') + "}",
+        R"({"actions": {"jump": {"positive": [")" + longName + R"("]}}})",
+        R"({"actions": {"jump": {")" + longName + R"(": 1}}})",
+        R"({"actions": {"jump": {"positive": )" + std::string(200, '[') + std::string(200, ']') + "}}}",
+    };
+    for (const std::string& text : texts) {
+        w.log->Clear();
+        const auto file = folder.Write(InputBindings::kFileName, text);
+        EXPECT_EQ(InputBindings::LoadOrCreate(file).ToJson(), InputBindings::Defaults().ToJson());
+        ASSERT_EQ(w.log->Lines().size(), 1u);
+        EXPECT_LT(w.log->Lines()[0].text.size(), 400u) << w.log->Lines()[0].text.substr(0, 400);
+    }
+    EXPECT_TRUE(HasWarning(w, "actions.jump.positive[0]: expected an input name, got [[[[["));
+    w.log->Clear();
+    InputBindings::LoadOrCreate(folder.Write(InputBindings::kFileName, texts[0]));
+    EXPECT_TRUE(
+        HasWarning(w,
+                   "is not valid JSON (parse error at line 1, column 268: lists and objects nest deeper "
+                   "than 256 levels, the most allowed (at actions[0][0][0]...[0][0][0][0])"));
+}
 
 }  // namespace
 }  // namespace cd

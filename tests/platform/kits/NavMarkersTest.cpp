@@ -1,7 +1,8 @@
-#include "platform/kits/hud/NavMarkers.h"
-
 #include <gtest/gtest.h>
 
+#include <limits>
+
+#include "platform/kits/hud/NavMarkers.h"
 #include "platform/runtime/Camera.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Transform.h"
@@ -164,5 +165,33 @@ TEST(NavMarkersTest, ATemplateIsCopiedForEachMarkerAndKeptAtItsPlace) {
     EXPECT_FALSE(s.markers.markerObjects()[0]->activeSelf()) << "the one left shows the hidden target";
 }
 
+TEST(NavMarkersTest, NaNOrInfinitePositionsHideTheMarkerAndHugeDistancesStayInRange) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float infinity = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* what;
+        glm::vec3 target;
+        glm::vec3 player;
+        bool visible;
+        const char* distance;
+    };
+    const Case cases[] = {
+        {"a NaN target", {nan, 0, 10}, {0, 0, 4}, false, ""},
+        {"an infinite target", {0, infinity, 10}, {0, 0, 4}, false, ""},
+        {"a NaN player", {0, 0, 10}, {0, nan, 4}, false, ""},
+        {"a target past the int range", {0, 0, 1e30f}, {0, 0, 4}, true, "2147483647 m"},
+        {"just past it", {0, 0, 2147483904.0f}, {0, 0, 0}, true, "2147483647 m"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MarkerScene s;
+        s.player.SetPosition(c.player);
+        s.Target(c.target);
+        s.w.Frames(1);
+        ASSERT_EQ(s.markers.markers().size(), 1u);
+        EXPECT_EQ(s.markers.markers()[0].visible, c.visible);
+        EXPECT_EQ(s.markers.markers()[0].distanceText, c.distance);
+    }
+}
 }  // namespace
 }  // namespace cd

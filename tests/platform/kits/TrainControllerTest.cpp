@@ -1,9 +1,10 @@
-#include "platform/kits/vehicles/TrainController.h"
-
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <limits>
 
+#include "platform/kits/vehicles/TrainController.h"
 #include "platform/kits/vehicles/TrainTrack.h"
 #include "platform/kits/vehicles/WagonManager.h"
 #include "platform/runtime/GameObject.h"
@@ -124,5 +125,43 @@ TEST(TrainTrackTest, TooFewPointsIsReportedNotACrash) {
     EXPECT_TRUE(w.log->Contains("at least two points"));
 }
 
+// A track point gone to NaN, or speeds at the top of the float range, stop the lap count and the
+// train's place from turning into garbage.
+TEST(TrainTrackTest, NaNPointsAndHugeSpeedsKeepTheTrainOnFiniteNumbers) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* what;
+        glm::vec3 point;
+        float speed;
+        int laps;  // -1: any count from 0 up
+    };
+    const Case cases[] = {
+        {"a NaN point", {nan, 0, 20}, 20.0f, 0},
+        {"an infinite point", {std::numeric_limits<float>::infinity(), 0, 20}, 20.0f, 0},
+        {"the fastest a float holds", {20, 0, 20}, std::numeric_limits<float>::max(), -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TestWorld w;
+        auto& track = GameObject::Create("Rails").AddComponent<TrainTrack>();
+        track.points = {{0, 0, 0}, c.point, {0, 0, 40}};
+        track.Rebuild();
+        GameObject& loco = GameObject::Create("Loco");
+        auto& train = loco.AddComponent<TrainController>();
+        train.track = Ref<TrainTrack>(track);
+        train.maxSpeed = c.speed;
+        train.acceleration = c.speed;
+        w.Seconds(3.0);
+        if (c.laps >= 0) {
+            EXPECT_EQ(train.laps(), c.laps);
+        } else {
+            EXPECT_GE(train.laps(), 0);
+            EXPECT_TRUE(std::isfinite(loco.transform().position().x)) << loco.transform().position().x;
+        }
+        EXPECT_TRUE(std::isfinite(train.distance()));
+        EXPECT_TRUE(std::isfinite(track.Wrap(std::numeric_limits<float>::infinity())));
+        EXPECT_TRUE(std::isfinite(track.Wrap(nan)));
+    }
+}
 }  // namespace
 }  // namespace cd

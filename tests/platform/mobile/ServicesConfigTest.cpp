@@ -102,5 +102,33 @@ TEST(ServicesConfig, AFileThatIsNotJsonOrMissingGivesTheDefaults) {
     EXPECT_EQ(Messages(*w.log).size(), 1u) << "a missing file is no error";
 }
 
+TEST(ServicesConfig, DeepOrHugeValuesGiveTheDefaultsWithAShortMessage) {
+    test::TestWorld w;
+    const ServicesConfig defaults;
+    const std::string deep = R"({"ads": )" + std::string(100000, '[') + std::string(100000, ']') + "}";
+    EXPECT_EQ(ServicesConfig::Parse(deep, "services.json").ads.seed, defaults.ads.seed);
+    const std::string longKey(100000, 'k');
+    std::string ones;
+    for (int i = 0; i < 1000; ++i) ones += "1,";
+    ServicesConfig::Parse(R"({"ads": {"seed": 18446744073709551615, ")" + longKey +
+                              R"(": 1, "interstitial": )" + R"({"latency-ms": 1e300}}, "consent": [)" + ones +
+                              "1]}",
+                          "services.json");
+    ServicesConfig::Parse(R"({"ads": {"seed": )" + std::string(1000, '1') + "}}", "services.json");
+    const auto messages = Messages(*w.log);
+    EXPECT_THAT(messages,
+                ::testing::ElementsAre(
+                    HasSubstr("services: services.json is not valid JSON (parse error at line 1, column 264: "
+                              "lists and objects nest deeper than 256 levels"),
+                    HasSubstr("ads.seed: expected a whole number from 0 to 4294967295, got "
+                              "18446744073709551615; keeping"),
+                    HasSubstr("ads.interstitial.latency-ms: expected a whole number from 0 to 600000, got "
+                              "1e+300; keeping"),
+                    HasSubstr("ads." + std::string(37, 'k') + "...: unknown key"),
+                    HasSubstr("consent: expected an object, got [" + ones.substr(0, 36) + "..."),
+                    HasSubstr("services.json is not valid JSON (number overflow parsing '1111")));
+    for (const auto& message : messages) EXPECT_LT(message.size(), 300u) << message.substr(0, 300);
+}
+
 }  // namespace
 }  // namespace cd

@@ -1,5 +1,4 @@
-#include "platform/runtime/SceneFile.h"
-
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,10 +7,14 @@
 
 #include "platform/runtime/AssetRef.h"
 #include "platform/runtime/EnumNames.h"
+#include "platform/runtime/FileRefResolver.h"
 #include "platform/runtime/MonoBehaviour.h"
 #include "platform/runtime/Prefab.h"
+#include "platform/runtime/Reflection.h"
+#include "platform/runtime/SceneFile.h"
 #include "platform/runtime/SceneFileError.h"
 #include "platform/runtime/TypeBuilder.h"
+#include "support/TempFolder.h"
 #include "support/TestWorld.h"
 
 namespace cd {
@@ -45,6 +48,12 @@ public:
     std::vector<Ref<GameObject>> waypoints;
     std::shared_ptr<Prefab> spawn;
     std::shared_ptr<Prefab> crate;
+    int8_t tiny = 0;
+    uint8_t shade = 0;
+    uint16_t port = 0;
+    uint32_t seed = 0;
+    int64_t big = 0;
+    uint64_t huge = 0;
 
     static inline int awakes = 0;
     void Awake() override { ++awakes; }
@@ -85,6 +94,12 @@ CD_REFLECT(SceneFileTestMover) {
         .Field("waypoints", &SceneFileTestMover::waypoints)
         .Field("spawn", &SceneFileTestMover::spawn)
         .Field("crate", &SceneFileTestMover::crate)
+        .Field("tiny", &SceneFileTestMover::tiny)
+        .Field("shade", &SceneFileTestMover::shade)
+        .Field("port", &SceneFileTestMover::port)
+        .Field("seed", &SceneFileTestMover::seed)
+        .Field("big", &SceneFileTestMover::big)
+        .Field("huge", &SceneFileTestMover::huge)
         .Op("SetSpeed", &SceneFileTestMover::SetSpeed)
         .Op("Stop", &SceneFileTestMover::Stop);
 }
@@ -118,6 +133,21 @@ protected:
         std::string text;
         for (const auto& line : w.log->Lines()) text += line.text + "\n";
         return text;
+    }
+
+    // The message a file is refused with, or "" when it builds.
+    static std::string Refusal(const std::filesystem::path& file) {
+        try {
+            SceneFile::Build(file);
+        } catch (const SceneFileError& error) {
+            return error.what();
+        }
+        return "";
+    }
+    // A scene of one object with a SceneFileTestMover whose fields are `fields` (JSON text).
+    static std::string MoverScene(const std::string& fields) {
+        return R"({"objects": [{"name": "Holder", "components": [{"type": "SceneFileTestMover", "fields": )" +
+               fields + "}]}]}";
     }
 
     test::TestWorld w;
@@ -278,6 +308,218 @@ TEST_F(SceneFileTest, BuildOutsideASceneLoadAddsToTheActiveSceneAtOnce) {
     EXPECT_THROW(SceneFile::Build(kFixtures / "SceneFileTest_bad_type.json"), SceneFileError);
     EXPECT_THROW(SceneFile::Build(kFixtures / "SceneFileTest_nothing.json"), SceneFileError);
     EXPECT_EQ(w.world.objects().size(), objects);
+}
+
+TEST_F(SceneFileTest, DeepNestingIsRefusedWithTheFileTheObjectAndTheLimit) {
+    test::TempFolder folder;
+    std::string open, close;
+    for (int i = 0; i < 15000; ++i) {
+        open += R"({"name": "Deep", "children": [)";
+        close += "]}";
+    }
+    const auto children = folder.Write("deep_children.json", R"({"objects": [)" + open + close + "]}");
+    const std::string lists(48000, '[');
+    const auto arrays = folder.Write("deep_lists.json",
+                                     MoverScene(R"({"waypoints": )" + lists + std::string(48000, ']') + "}"));
+    const auto prefab =
+        folder.Write("deep_prefab.json", R"({"name": "Crate", "children": [)" + open + close + "]}");
+
+    const std::string deepChildren = Refusal(children);
+    EXPECT_THAT(
+        deepChildren,
+        ::testing::StartsWith(
+            children.generic_string() +
+            ": object \"/Deep/Deep/Deep/Deep/.../Deep/Deep/Deep/Deep\": parse error at line 1, column "));
+    EXPECT_THAT(deepChildren,
+                ::testing::HasSubstr("lists and objects nest deeper than 256 levels, the most allowed "
+                                     "(at objects[0].children[0]...children[0].children[0])"));
+    EXPECT_LT(deepChildren.size(), 400u);
+    const std::string deepLists = Refusal(arrays);
+    EXPECT_THAT(deepLists,
+                ::testing::HasSubstr("deep_lists.json: object \"/Holder\": parse error at line 1"));
+    EXPECT_THAT(deepLists, ::testing::HasSubstr("nest deeper than 256 levels, the most allowed (at "
+                                                "objects[0].components[0]...[0][0][0][0])"));
+    try {
+        SceneFile::LoadPrefab(prefab);
+        ADD_FAILURE() << "a too deep prefab file loaded";
+    } catch (const SceneFileError& error) {
+        EXPECT_THAT(error.what(),
+                    ::testing::HasSubstr("deep_prefab.json: object \"/Crate/Deep/Deep/Deep/.../Deep/Deep"
+                                         "/Deep/Deep\": parse error"));
+    }
+    // Deep but within the limit is fine.
+    std::string fine = "1";
+    for (int i = 0; i < 250; ++i) fine = "[" + fine + "]";
+    EXPECT_THAT(Refusal(folder.Write("within.json", MoverScene(R"({"waypoints": )" + fine + "}"))),
+                ::testing::HasSubstr(
+                    "field \"waypoints\": item 0: expected a reference (\"/Path\" or \"#id\"), got " +
+                    std::string(37, '[') + "..."));
+}
+
+TEST_F(SceneFileTest, MessagesQuoteOnlyTheStartOfAValue) {
+    test::TempFolder folder;
+    const std::string longText(200000, 'x');
+    std::string numbers = "[0";
+    for (int i = 0; i < 100000; ++i) numbers += ",0";
+    numbers += "]";
+    std::string zeros;
+    for (int i = 0; i < 18; ++i) zeros += "0,";
+    struct Case {
+        std::string fields;
+        std::string message;
+    };
+    const Case cases[] = {
+        {R"({"speed": )" + numbers + "}", "field \"speed\": expected a number, got [" + zeros + "..."},
+        {R"({"mode": ")" + longText + R"("})",
+         "field \"mode\": expected one of Walk, Drive, Fly or a number, got '" + std::string(37, 'x') +
+             "...'"},
+        {R"({")" + longText + R"(": 1})", ", field \"" + std::string(37, 'x') + "...\": unknown field"},
+        {R"({"target": "/)" + longText + R"("})",
+         "field \"target\": no object at '/" + std::string(36, 'x') + "...'"},
+        {R"({"waypoints": [{"a": [")" + longText + R"("]}]})",
+         "got {\"a\":[\"" + std::string(30, 'x') + "..."},
+    };
+    for (const Case& c : cases) {
+        const std::string message = Refusal(folder.Write("long.json", MoverScene(c.fields)));
+        EXPECT_THAT(message, ::testing::HasSubstr(c.message));
+        EXPECT_LT(message.size(), 400u) << message.substr(0, 400);
+    }
+    const std::string badSyntax =
+        Refusal(folder.Write("syntax.json", "{\"objects\": [\"" + longText + "\x01\"]}"));
+    EXPECT_THAT(badSyntax, ::testing::HasSubstr("syntax.json: parse error at line 1, column "));
+    EXPECT_THAT(badSyntax, ::testing::HasSubstr("; last read: '\"xxxxxxxxxx"));
+    EXPECT_LT(badSyntax.size(), 400u) << badSyntax.substr(0, 400);
+}
+
+// Numbers are checked against what the field's type holds before any conversion, from a file and
+// from console text alike.
+TEST_F(SceneFileTest, NumbersOutsideTheirFieldsRangeAreRefusedWithTheRangeAndTheValue) {
+    test::TempFolder folder;
+    struct Case {
+        const char* field;
+        const char* written;  // in the file; also typed at the console unless `typed` says otherwise
+        const char* message;
+        const char* typed = nullptr;
+    };
+    const std::string int32 = "expected an integer from -2147483648 to 2147483647 (int32), got ";
+    const Case cases[] = {
+        {"count", "1e300", "(int32), got 1e+300", "1e300"},
+        {"count", "1e19", "(int32), got 1e+19", "1e19"},
+        {"count", "18446744073709551615", "(int32), got 18446744073709551615"},
+        {"count", "2147483648", "(int32), got 2147483648"},
+        {"count", "-2147483649", "(int32), got -2147483649"},
+        {"count", "2.5", "(int32), got 2.5"},
+        {"tiny", "128", "from -128 to 127 (int8), got 128"},
+        {"shade", "-1", "from 0 to 255 (uint8), got -1"},
+        {"port", "65536", "from 0 to 65535 (uint16), got 65536"},
+        {"seed", "4294967296", "from 0 to 4294967295 (uint32), got 4294967296"},
+        {"big", "9223372036854775808",
+         "from -9223372036854775808 to 9223372036854775807 (int64), got 9223372036854775808"},
+        {"big", "9.3e18", "(int64), got 9.3e+18", "9.3e18"},
+        {"huge", "-1", "from 0 to 18446744073709551615 (uint64), got -1"},
+        {"huge", "1.8446744073709552e19", "(uint64), got 1.8446744073709552e+19", "18446744073709551616"},
+        {"mode", "1e300", "(SceneFileTestMode, int32), got 1e+300", "1e300"},
+        {"mode", "4294967296", "(SceneFileTestMode, int32), got 4294967296"},
+        {"mask", "1e19", "(int32), got 1e+19", "1e19"},
+        {"speed", "1e300", "expected a number from -3.40282e+38 to 3.40282e+38 (float), got 1e+300", "1e300"},
+        {"direction", "[0, 1e39, 0]",
+         "item 1: expected a number from -3.40282e+38 to 3.40282e+38 (float), got 1e+39"},
+        {"facing", "[0, -1e39, 0]",
+         "item 1: expected a number from -3.40282e+38 to 3.40282e+38 (float), got -1e+39"},
+        {"tint", "[0, 0, 1e39]", "item 2: expected a number from -3.40282e+38"},
+    };
+    const TypeInfo& type = *Reflection::Find("SceneFileTestMover");
+    ASSERT_EQ(Refusal(folder.Write("probe.json", R"({"objects": [{"name": "Probe", "components": [
+        {"type": "SceneFileTestMover"}]}]})")),
+              "");
+    SceneFileTestMover& probe = *w.world.FindByPath("/Probe")->GetComponent<SceneFileTestMover>();
+    FileRefResolver noReferences([](std::string_view) -> std::shared_ptr<Prefab> { return nullptr; });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " = " + c.written);
+        const auto file =
+            folder.Write("range.json", MoverScene("{\"" + std::string(c.field) + "\": " + c.written + "}"));
+        EXPECT_THAT(Refusal(file), ::testing::HasSubstr(", field \"" + std::string(c.field) + "\": "));
+        EXPECT_THAT(Refusal(file), ::testing::HasSubstr(c.message));
+        const FieldInfo* field = nullptr;
+        for (const FieldInfo* each : type.AllFields())
+            if (each->name == c.field) field = each;
+        ASSERT_TRUE(field);
+        const std::string typed = c.typed ? c.typed : c.written;
+        try {
+            field->parse(&probe, typed, noReferences);
+            ADD_FAILURE() << "typed " << typed << " was taken";
+        } catch (const FieldError& error) {
+            EXPECT_THAT(error.what(), ::testing::HasSubstr(std::string(c.message).substr(
+                                          0, std::string(c.message).find(", got"))));
+            if (typed.front() != '[') {
+                EXPECT_THAT(error.what(), ::testing::HasSubstr("got '" + typed + "'"));
+            }
+        }
+    }
+    EXPECT_THAT(Refusal(folder.Write("range.json", MoverScene(R"({"count": 1e300})"))),
+                ::testing::HasSubstr(int32 + "1e+300"));
+
+    // The ends of each range are taken as written.
+    const auto edges =
+        folder.Write("edges.json", MoverScene(R"({"count": -2147483648, "tiny": -128, "shade": 255,
+        "seed": 4294967295, "big": -9223372036854775808, "huge": 18446744073709551615, "port": 6.5e4})"));
+    ASSERT_EQ(Refusal(edges), "");
+    const SceneFileTestMover& read = *w.world.FindByPath("/Holder")->GetComponent<SceneFileTestMover>();
+    EXPECT_EQ(read.count, INT32_MIN);
+    EXPECT_EQ(read.tiny, -128);
+    EXPECT_EQ(read.shade, 255);
+    EXPECT_EQ(read.seed, UINT32_MAX);
+    EXPECT_EQ(read.big, INT64_MIN);
+    EXPECT_EQ(read.huge, UINT64_MAX);
+    EXPECT_EQ(read.port, 65000);
+    for (const char* field : {"huge", "big"}) {
+        const FieldInfo* info = nullptr;
+        for (const FieldInfo* each : type.AllFields())
+            if (each->name == field) info = each;
+        field == std::string("huge") ? info->parse(&probe, "18446744073709551615", noReferences)
+                                     : info->parse(&probe, "-9223372036854775808", noReferences);
+    }
+    EXPECT_EQ(probe.huge, UINT64_MAX);
+    EXPECT_EQ(probe.big, INT64_MIN);
+}
+
+// Prefab files named in a scene stay inside the scene's folder (its subfolders included), as
+// scene names do; symbolic links are followed to where they lead.
+TEST_F(SceneFileTest, PrefabFilesAreNamedInsideTheSceneFolder) {
+    test::TempFolder root;
+    namespace fs = std::filesystem;
+    fs::create_directories(root.path / "scenes" / "prefabs");
+    fs::create_directories(root.path / "outside");
+    const std::string crate = R"({"name": "Crate"})";
+    root.Write("outside/x.json", crate);
+    root.Write("scenes/prefabs/crate.json", crate);
+    root.Write("scenes/prefabs/up.json", R"({"name": "Up", "components": [{"type": "SceneFileTestMover",
+        "fields": {"crate": "../shared.json"}}]})");
+    root.Write("scenes/shared.json", crate);
+    fs::create_symlink(root.path / "outside" / "x.json", root.path / "scenes" / "link.json");
+    fs::create_directory_symlink(root.path / "outside", root.path / "scenes" / "linked");
+    const auto scene = [&](const std::string& prefab) {
+        return root.Write("scenes/scene.json", MoverScene(R"({"crate": ")" + prefab + R"("})"));
+    };
+
+    for (const std::string& prefab :
+         {std::string("../outside/x.json"), (root.path / "outside" / "x.json").string(),
+          std::string("prefabs/../../outside/x.json"), std::string("link.json"), std::string("linked/x.json"),
+          std::string("/etc/passwd.json")}) {
+        SCOPED_TRACE(prefab);
+        const std::string message = Refusal(scene(prefab));
+        EXPECT_THAT(message, ::testing::HasSubstr("field \"crate\": prefab file '" + prefab +
+                                                  "' is outside the folder of the scene files"));
+        EXPECT_FALSE(w.world.FindByPath("/Holder"));
+    }
+    ASSERT_EQ(Refusal(scene("prefabs/up.json")), "");  // a prefab may name one higher up, inside the folder
+    EXPECT_EQ(w.world.FindByPath("/Holder")->GetComponent<SceneFileTestMover>()->crate->name(), "up");
+    ASSERT_EQ(Refusal(scene("prefabs/crate.json")), "");
+    // A prefab file loaded on its own keeps to its own folder.
+    EXPECT_THROW(
+        SceneFile::LoadPrefab(root.Write("scenes/prefabs/out.json", R"({"name": "Out", "components": [
+        {"type": "SceneFileTestMover", "fields": {"crate": "../shared.json"}}]})")),
+        SceneFileError);
 }
 
 }  // namespace
