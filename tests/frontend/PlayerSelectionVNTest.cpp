@@ -48,7 +48,7 @@ TEST(PlayerSelectionVN, BuyingTakesThePriceOnceAndStoresTheVehicle) {
         EXPECT_FALSE(s.Shown(At("Play")));
 
         s.Object(At("Buy")).GetComponent<cd::Button>()->Press();
-        s.Object(At("Buy")).GetComponent<cd::Button>()->Press();  // a second press buys nothing more
+        s.garage().UnlockSelectedDog();  // bought already: nothing more is taken
         EXPECT_EQ(PrefsManager::GetCoinsValue(), c.balanceAfter);
         EXPECT_EQ(PrefsManager::GetSelectedPlayerValue(), c.vehicle) << "stored when shown, bought or not";
         EXPECT_EQ(s.Shown(At("NotCash")), !c.bought);

@@ -8,10 +8,13 @@ Ads come from the mediation manager's stand-in, as in ServicesFixture; the tests
 the layout here:
 
     python3 tools/scenes/garage_screens.py
+
+With --check it writes nothing and fails when a committed file differs from what it would write.
 """
 
 import json
 import os
+import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 OUTPUTS = [
@@ -249,12 +252,29 @@ def scene(mediation):
     ]}
 
 
-def main():
+def text_of(mediation):
+    return json.dumps(scene(mediation), indent=1) + "\n"
+
+
+def main(check):
+    stale = []
     for path, mediation in OUTPUTS:
+        text = text_of(mediation)
+        if check:
+            try:
+                with open(path, encoding="utf-8") as f:
+                    if f.read() == text:
+                        continue
+            except FileNotFoundError:
+                pass
+            stale.append(os.path.relpath(path, ROOT))
+            continue
         with open(path, "w", encoding="utf-8") as f:
-            json.dump(scene(mediation), f, indent=1)
-            f.write("\n")
+            f.write(text)
+    for path in stale:
+        print(f"{path} differs from what tools/scenes/garage_screens.py writes; run python3 tools/scenes/garage_screens.py")
+    return 1 if stale else 0
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main("--check" in sys.argv[1:]))
