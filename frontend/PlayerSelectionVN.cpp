@@ -423,5 +423,6 @@ CD_REFLECT(PlayerSelectionVN) {
         .Op("LoadGamePlay", &PlayerSelectionVN::LoadGamePlay)
         .Op("PlayCutScne", &PlayerSelectionVN::PlayCutScne)
         .Op("StopCutScene", &PlayerSelectionVN::StopCutScene)
-        .Op("HideTimeline", &PlayerSelectionVN::HideTimeline);
+        .Op("HideTimeline", &PlayerSelectionVN::HideTimeline)
+        .Op("Success_purchase", &PlayerSelectionVN::Success_purchase);
 }

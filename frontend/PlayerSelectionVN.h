@@ -82,12 +82,13 @@ class PlayerSelectionVN : public cd::MonoBehaviour {
     void PlayCutScne();
     void StopCutScene();
     void HideTimeline();
+    // The purchase cut scene, the step of a purchase after the coins are taken.
+    void Success_purchase();
 
   private:
     cd::Routine CoinRefresher();
     cd::Task<> ShowPlayerFlow(int val);
     cd::Task<> TestDriveFlow();
-    void Success_purchase();
     // `val` when it is a vehicle of the list; otherwise 0, with an error line naming `what`.
     int VehicleOrFirst(int val, const char* what) const;
     bool IsVehicle(int val) const;

@@ -97,3 +97,23 @@ TEST(CameraRotate, PitchStaysInItsLimitsHoweverFarThePlayerDrags) {
 
 }  // namespace
 }  // namespace frontend_test
+
+namespace frontend_test {
+namespace {
+
+TEST(CameraRotate, WithoutATargetItMakesOneAheadOfTheCamera) {
+    cd::test::TestWorld w;
+    auto& camera = cd::GameObject::Create("Camera");
+    camera.transform().SetPosition({1, 2, 3});
+    camera.AddComponent<CameraRotate>();
+    w.Frames(1);
+    auto target = cd::GameObject::Find("Cam Target");
+    ASSERT_TRUE(target);
+    const glm::vec3 at = target->transform().position();
+    EXPECT_FLOAT_EQ(at.x, 1.0f);
+    EXPECT_FLOAT_EQ(at.y, 2.0f);
+    EXPECT_FLOAT_EQ(at.z, 8.0f);  // 5 m ahead
+}
+
+}  // namespace
+}  // namespace frontend_test

@@ -7,7 +7,9 @@
 #include "core/Data_VN.h"
 #include "core/PrefsManager.h"
 #include "frontend/GarageScene.h"
+#include "frontend/SoundManagerVN.h"
 #include "frontend/filled.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/runtime/Time.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -273,6 +275,79 @@ TEST(PlayerSelectionVN, ALevelButtonStartsTheGameplaySceneWithItsLevel) {
     EXPECT_EQ(PrefsManager::GetCurrentLevel(), 1);
     EXPECT_EQ(PrefsManager::GetLevelMode(), 0);
     EXPECT_FALSE(s.Shown("/Garage/Menu"));
+}
+
+}  // namespace
+}  // namespace frontend_test
+
+namespace frontend_test {
+namespace {
+
+// The music's two sources, as the boot scene leaves them: on the object tagged "SoundManager"
+// and its first child.
+struct Music {
+    cd::AudioSource* music;
+    cd::AudioSource* effects;
+    Music() {
+        auto& object = cd::GameObject::Create("SoundManager");
+        object.SetTag(SoundManagerVN::kTag);
+        music = &object.AddComponent<cd::AudioSource>();
+        auto& child = cd::GameObject::Create("resource");
+        child.transform().SetParent(&object.transform());
+        effects = &child.AddComponent<cd::AudioSource>();
+    }
+    bool On() const { return music->enabled() && effects->enabled(); }
+};
+
+TEST(PlayerSelectionVN, TheCutSceneWithoutAPurchaseSilencesTheMusicAndPutsItAllBack) {
+    GarageScene s;
+    s.Start();
+    Music sound;
+    auto& garage = s.garage();
+    garage.isGrage = true;
+    garage.PlayCutScne();
+    EXPECT_FALSE(sound.On());
+    EXPECT_FLOAT_EQ(garage.GrageUi->alpha, 0.0f);
+    EXPECT_FLOAT_EQ(garage.Manuui->alpha, 0.0f);
+    EXPECT_TRUE(s.Shown("/CutSceneCamera"));
+    EXPECT_FALSE(s.Shown("/GarageCamera"));
+    EXPECT_TRUE(garage.Director->isPlaying);
+    s.w.Seconds(2.2);  // 0.9 s before the 3 s cut scene ends
+    EXPECT_TRUE(sound.On());
+    EXPECT_FLOAT_EQ(garage.GrageUi->alpha, 1.0f);
+    EXPECT_FALSE(s.Shown("/CutSceneCamera"));
+    EXPECT_TRUE(s.Shown("/GarageCamera"));
+    EXPECT_FALSE(s.Shown("/CutScene"));
+    EXPECT_FALSE(s.Shown(At("Success")));
+
+    // A purchase pending at its end: the success panel for 3 s.
+    garage.stoppanel = true;
+    garage.StopCutScene();
+    EXPECT_TRUE(s.Shown(At("Success")));
+    EXPECT_FALSE(garage.stoppanel);
+    EXPECT_TRUE(s.Shown(At("Play")));
+    s.w.Seconds(2.9);
+    EXPECT_TRUE(s.Shown(At("Success")));
+    s.w.Seconds(0.2);
+    EXPECT_FALSE(s.Shown(At("Success")));
+}
+
+TEST(PlayerSelectionVN, APurchaseCutSceneHoldsTheGarageCameraAndTheMusic) {
+    GarageScene s;
+    PrefsManager::SetCoinsValue(2000);
+    s.Start();
+    Music sound;
+    s.garage().ShowPlayerNow(1);
+    s.garage().UnlockSelectedDog();
+    EXPECT_FALSE(s.garage().MainCamera->enabled());
+    EXPECT_FALSE(sound.On());
+    EXPECT_TRUE(s.garage().stoppanel);
+    s.w.Seconds(2.2);
+    EXPECT_TRUE(s.garage().MainCamera->enabled());
+    EXPECT_TRUE(sound.On());
+    EXPECT_FLOAT_EQ(s.garage().Manuui->alpha, 1.0f);
+    s.w.Seconds(6.1);
+    EXPECT_FALSE(s.garage().stoppanel);
 }
 
 }  // namespace
