@@ -1,3 +1,4 @@
+#include "platform/runtime/World.h"
 #include "frontend/ChangeColor.h"
 
 #include <charconv>
@@ -38,7 +39,7 @@ std::shared_ptr<cd::Texture> ChangeColor::DecalAt(int index) const {
 }
 
 std::shared_ptr<cd::Texture> ChangeColor::StoredDecal() const {
-    const int stored = cd::PrefsStore::Current().GetInt(kDecalIdKey, 0);
+    const int stored = cd::World::Current().Service<cd::PrefsStore>().GetInt(kDecalIdKey, 0);
     if (stored >= 0 && static_cast<size_t>(stored) < decalTextures.size()) return decalTextures[static_cast<size_t>(stored)];
     // A choice saved with a longer decal list: the first decal rather than a blank.
     DecalAt(stored);
@@ -93,7 +94,7 @@ void ChangeColor::SetDecal(cd::Ref<cd::GameObject> g) {
     auto decal = DecalAt(index);
     if (!decal) return;
     Current().SetTexture(Material::kDecal, decal);
-    auto& store = cd::PrefsStore::Current();
+    auto& store = cd::World::Current().Service<cd::PrefsStore>();
     store.SetInt(kDecalIdKey, index);
     store.Save();
 }

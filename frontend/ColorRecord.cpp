@@ -1,3 +1,4 @@
+#include "platform/runtime/World.h"
 #include "frontend/ColorRecord.h"
 
 #include <array>
@@ -102,7 +103,7 @@ std::optional<cd::Color> ColorRecord::Decode(std::string_view text, std::string*
 }
 
 cd::Color ColorRecord::Read(std::string_view key) {
-    auto& store = cd::PrefsStore::Current();
+    auto& store = cd::World::Current().Service<cd::PrefsStore>();
     if (!store.HasKey(key)) return cd::Color::clear();
     const std::string text = store.GetString(key, "");
     std::string why;
@@ -112,5 +113,5 @@ cd::Color ColorRecord::Read(std::string_view key) {
 }
 
 void ColorRecord::Write(std::string_view key, const cd::Color& color) {
-    cd::PrefsStore::Current().SetString(key, Encode(color));
+    cd::World::Current().Service<cd::PrefsStore>().SetString(key, Encode(color));
 }

@@ -24,7 +24,7 @@ void StoreScript::Start() {
     money->text = std::to_string(PrefsManager::GetCoinsValue());
     nextvideoNo = 1;
     instance = cd::Ref<StoreScript>(*this);
-    auto& store = cd::PrefsStore::Current();
+    auto& store = cd::World::Current().Service<cd::PrefsStore>();
     for (size_t i = 0; i < watchvideoCount.size(); ++i) {
         const int needed = i < numberOfvideo.size() ? numberOfvideo[i] : 0;
         SetLabel(watchvideoCount, i, std::to_string(store.GetInt(WatchKey(nextvideoNo), 0)) + " / " + std::to_string(needed));
@@ -72,7 +72,7 @@ void StoreScript::WatchStatus() {
                        ", which is not one; nothing counted");
         return;
     }
-    auto& store = cd::PrefsStore::Current();
+    auto& store = cd::World::Current().Service<cd::PrefsStore>();
     const std::string key = WatchKey(CurrentVideoNo);
     const size_t index = static_cast<size_t>(CurrentVideoNo - 1);
     // A damaged count below 0 starts again from 0; one at the integer limit pays below.

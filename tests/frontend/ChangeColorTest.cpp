@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/runtime/World.h"
 #include "frontend/ChangeColor.h"
 #include "frontend/ColorRecord.h"
 #include "frontend/GarageScene.h"
@@ -61,12 +62,12 @@ TEST(ColorRecord, ADamagedOrOlderRecordReadsAsTheClearColour) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
         cd::test::TestWorld w;
-        cd::PrefsStore::Current().SetString("CarColor", c.stored);
+        cd::World::Current().Service<cd::PrefsStore>().SetString("CarColor", c.stored);
         ExpectColor(ColorRecord::Read("CarColor"), Color::clear());
         EXPECT_TRUE(w.log->Contains(std::string("Stored colour \"CarColor\" is unreadable (") + c.why));
     }
     cd::test::TestWorld w;
-    cd::PrefsStore::Current().SetInt("CarColor", 3);  // a row of another type
+    cd::World::Current().Service<cd::PrefsStore>().SetInt("CarColor", 3);  // a row of another type
     ExpectColor(ColorRecord::Read("CarColor"), Color::clear());
     EXPECT_TRUE(w.log->Contains("Stored colour \"CarColor\" is unreadable"));
     w.log->Take();
@@ -88,19 +89,19 @@ TEST(ChangeColor, TheSavedPaintIsBackOnTheNextVisit) {
         Paint(s).SaveDecalColor();
         Paint(s).SetDecal(cd::GameObject::Create("3"));
         EXPECT_EQ(Body(s).GetTexture(Material::kDecal), Paint(s).decalTextures[3]);
-        carColor = cd::PrefsStore::Current().GetString("CarColor");
-        decalColor = cd::PrefsStore::Current().GetString("DecalColor");
-        decalId = cd::PrefsStore::Current().GetInt("DecalID", -1);
+        carColor = cd::World::Current().Service<cd::PrefsStore>().GetString("CarColor");
+        decalColor = cd::World::Current().Service<cd::PrefsStore>().GetString("DecalColor");
+        decalId = cd::World::Current().Service<cd::PrefsStore>().GetInt("DecalID", -1);
     }
     EXPECT_EQ(decalId, 3);
     GarageScene s;
-    cd::PrefsStore::Current().SetString("CarColor", carColor);
-    cd::PrefsStore::Current().SetString("DecalColor", decalColor);
-    cd::PrefsStore::Current().SetInt("DecalID", decalId);
+    cd::World::Current().Service<cd::PrefsStore>().SetString("CarColor", carColor);
+    cd::World::Current().Service<cd::PrefsStore>().SetString("DecalColor", decalColor);
+    cd::World::Current().Service<cd::PrefsStore>().SetInt("DecalID", decalId);
     s.Start();
     ExpectColor(Body(s).color, {0.1f, 0.2f, 0.3f, 1});
     ExpectColor(Body(s).GetColor(Material::kDecalColor), {0.9f, 0.8f, 0.7f, 1});
-    EXPECT_EQ(Body(s).GetTexture(Material::kDecal), cd::TextureLibrary::Current().Get("grid"));
+    EXPECT_EQ(Body(s).GetTexture(Material::kDecal), cd::World::Current().Service<cd::TextureLibrary>().Get("grid"));
     ExpectColor(Picker(s, "CarPicker").value, {0.1f, 0.2f, 0.3f, 1});
     ExpectColor(Picker(s, "DecalPicker").value, {0.9f, 0.8f, 0.7f, 1});
 }
@@ -109,7 +110,7 @@ TEST(ChangeColor, AStoredDecalOutsideTheListPutsTheFirstOne) {
     for (int stored : {5, -1}) {
         SCOPED_TRACE(stored);
         GarageScene s;
-        cd::PrefsStore::Current().SetInt("DecalID", stored);
+        cd::World::Current().Service<cd::PrefsStore>().SetInt("DecalID", stored);
         s.Start();
         EXPECT_EQ(Body(s).GetTexture(Material::kDecal), Paint(s).decalTextures[0]);
         EXPECT_TRUE(s.w.log->Contains("Paint: there is no decal " + std::to_string(stored) + " (decals are 0 to 4)"));

@@ -21,7 +21,7 @@ namespace frontend_test {
 class GarageScene {
   public:
     cd::test::TestWorld w;
-    cd::test::TestAnalytics analytics;
+    cd::test::TestAnalytics analytics{w.world};
     AdsCallRecorder* ads = nullptr;
 
     GarageScene() { Data_VN::AdType = 0; }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/runtime/World.h"
 #include "core/Data_VN.h"
 #include "core/PrefsManager.h"
 #include "frontend/GarageScene.h"
@@ -20,15 +21,15 @@ std::string Label(GarageScene& s, const std::string& path) {
 }
 
 int Stored(int offer) {
-    return cd::PrefsStore::Current().GetInt(StoreScript::WatchKey(offer), -99);
+    return cd::World::Current().Service<cd::PrefsStore>().GetInt(StoreScript::WatchKey(offer), -99);
 }
 
 // Offer buttons pass 1 and 2; the first label reads "GetWatchVideo1", the first entry of the
 // lists belongs to it, and its videos count under that same key.
 TEST(StoreScript, OffersAreNumberedFromOneOnTheirKeysLabelsAndButtons) {
     GarageScene s;
-    cd::PrefsStore::Current().SetInt("GetWatchVideo1", 1);
-    cd::PrefsStore::Current().SetInt("GetWatchVideo2", 2);
+    cd::World::Current().Service<cd::PrefsStore>().SetInt("GetWatchVideo1", 1);
+    cd::World::Current().Service<cd::PrefsStore>().SetInt("GetWatchVideo2", 2);
     PrefsManager::SetCoinsValue(40);
     s.Start();
     EXPECT_EQ(Label(s, "/Store/Offer1/Count"), "1 / 2");
@@ -93,7 +94,7 @@ TEST(StoreScript, ADamagedCountStillPaysAtTheNeed) {
     for (const Case& c : {Case{-7, 0, 1}, Case{5, 300, 0}, Case{std::numeric_limits<int>::max(), 300, 0}}) {
         SCOPED_TRACE(c.stored);
         GarageScene s;
-        cd::PrefsStore::Current().SetInt("GetWatchVideo1", c.stored);
+        cd::World::Current().Service<cd::PrefsStore>().SetInt("GetWatchVideo1", c.stored);
         s.Start();
         s.store().ShowRewardedAd(1);
         s.store().WatchStatus();
