@@ -2,6 +2,7 @@
 
 #include "platform/console/Console.h"
 #include "platform/device/Device.h"
+#include "platform/device/DeviceDate.h"
 
 namespace cd {
 
@@ -9,7 +10,10 @@ namespace {
 
 void SetDevice(Console&, const CommandArgs& args) {
     args.ExpectCount(2);
-    if (args.Choice(0, {"memory", "model"}) == 0) {
+    const size_t what = args.Choice(0, {"memory", "model", "clock"});
+    if (what == 2) {
+        DeviceDate::Shift(args.Number(1, "seconds"));
+    } else if (what == 0) {
         const int megabytes = args.Int(1, "megabytes");
         if (megabytes <= 0) args.Fail("expected a memory size above 0 MB, got " + args[1]);
         Device::SetSystemMemorySize(megabytes);
@@ -34,7 +38,7 @@ void SetApp(Console&, const CommandArgs& args) {
 }  // namespace
 
 void DeviceCommands::Register(Console& console) {
-    console.RegisterCommand("device", SetDevice, "device memory MB | device model NAME");
+    console.RegisterCommand("device", SetDevice, "device memory MB | device model NAME | device clock SECONDS");
     console.RegisterCommand("net", SetNetwork, "net online|offline");
     console.RegisterCommand("app", SetApp, "app pause|resume");
 }
