@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numbers>
 #include <random>
+#include "platform/runtime/TypeBuilder.h"
 
 namespace cd {
 
@@ -117,3 +118,8 @@ glm::quat Random::RotationUniform() {
 }
 
 }  // namespace cd
+
+// Scenario scripts seed it to replay a run: `call Random.InitState 7`.
+CD_REFLECT_AS(cd::Random, Random) {
+    type.StaticOp("InitState", &cd::Random::InitState);
+}
