@@ -7,7 +7,8 @@ components, fields and children), ready to be placed in a scene's "objects" or u
 works wherever it is put; give two copies in one scene different prefixes.
 
 Run as a program it writes scenes/FortuneWheelFixture.json (the ad objects of ServicesFixture and
-the screen); with --check it only compares and fails when the committed file differs.
+the screen, for scenario scripts) and tests/fixtures/FortuneWheel_screen.json (the screen alone, for
+the wheel's tests); with --check it only compares and fails when a committed file differs.
 """
 
 import json
@@ -17,6 +18,7 @@ import sys
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 FIXTURE = ROOT / "scenes" / "FortuneWheelFixture.json"
+TEST_FIXTURE = ROOT / "tests" / "fixtures" / "FortuneWheel_screen.json"
 SERVICES = ROOT / "scenes" / "ServicesFixture.json"
 
 DEFAULT_PRIZES = ["spin", "3000", "1000", "pan", "skateboard", "100", "jackpot", "2000", "lost", "150"]
@@ -226,15 +228,19 @@ def render(scene):
     return json.dumps(scene, indent=1) + "\n"
 
 
+def outputs():
+    return {FIXTURE: render(fixture_scene()), TEST_FIXTURE: render({"objects": fortune_wheel_screen()})}
+
+
 def main(argv):
-    text = render(fixture_scene())
-    if "--check" in argv:
-        if not FIXTURE.exists() or FIXTURE.read_text() != text:
-            print(f"{FIXTURE.relative_to(ROOT)} differs from its generator; run: python3 tools/scenes/fortune_wheel.py")
-            return 1
-        return 0
-    FIXTURE.write_text(text)
-    return 0
+    stale = 0
+    for path, text in outputs().items():
+        if "--check" not in argv:
+            path.write_text(text)
+        elif not path.exists() or path.read_text() != text:
+            print(f"{path.relative_to(ROOT)} differs from its generator; run: python3 tools/scenes/fortune_wheel.py")
+            stale = 1
+    return stale
 
 
 if __name__ == "__main__":
