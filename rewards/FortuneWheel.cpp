@@ -113,8 +113,10 @@ void FortuneWheel::OnEnable() {
     const bool wasAnnouncing = std::exchange(announcing_, false);
     if (spinning) {
         SwitchToSpinningLights();
-        if (wasRotating) StartCoroutine(Rotation(target_));
-        else if (wasAnnouncing) StartCoroutine(Announce());
+        if (wasRotating)
+            StartCoroutine(Rotation(target_));
+        else if (wasAnnouncing)
+            StartCoroutine(Announce());
     } else {
         SwitchToIdleLights();
     }
@@ -203,7 +205,8 @@ void FortuneWheel::onClickSpinNow() {
 void FortuneWheel::StartSpin() {
     if (spinning) return;
     const int stop = cd::Random::Range(0, kStops);
-    const float target = anglePerReward * static_cast<float>(stop) + 360.0f * static_cast<float>(speedMultiplier);
+    const float target =
+        anglePerReward * static_cast<float>(stop) + 360.0f * static_cast<float>(speedMultiplier);
     SwitchToSpinningLights();
     StartCoroutine(Rotation(target));
 }
@@ -260,8 +263,8 @@ void FortuneWheel::ShowWinMessage(const std::string& prize) {
     } else if (prize == "skateboard") {
         winPanalText->text = won + "2 " + kGreen + "Sketeboards." + kEnd;
     } else if (prize == "jackpot") {
-        winPanalText->text = std::string("Great!!!\nYou Have Won 2 ") + kGreen + "Spins" + kEnd + " and " + kGreen +
-                             "1000 CASH." + kEnd;
+        winPanalText->text = std::string("Great!!!\nYou Have Won 2 ") + kGreen + "Spins" + kEnd + " and " +
+                             kGreen + "1000 CASH." + kEnd;
         winPanalImage->gameObject().SetActive(false);
         winPanalJackPotImage->gameObject().SetActive(true);
         DoubleRewardButton->SetActive(false);
@@ -347,12 +350,14 @@ void FortuneWheel::FinishCoinCounter() {
 
 void FortuneWheel::WatchVideoToSpin() {
     Data_VN::AdType = 17;
-    if (auto ads = cd::World::Current().FindObjectOfType<Vantor_Mediation::VN_AdsCall>()) ads->ShowRewardVideo();
+    if (auto ads = cd::World::Current().FindObjectOfType<Vantor_Mediation::VN_AdsCall>())
+        ads->ShowRewardVideo();
 }
 
 void FortuneWheel::WatchVideoSpinReward() {
     Data_VN::AdType = 19;
-    if (auto ads = cd::World::Current().FindObjectOfType<Vantor_Mediation::VN_AdsCall>()) ads->ShowRewardVideo();
+    if (auto ads = cd::World::Current().FindObjectOfType<Vantor_Mediation::VN_AdsCall>())
+        ads->ShowRewardVideo();
 }
 
 void FortuneWheel::AddSpin() {
@@ -411,7 +416,8 @@ void FortuneWheel::PlaceLights() {
     anglePerLight = static_cast<float>(360 / (lights + kDarkSlots));
     for (int i = 0; i < lights; ++i) {
         const int slot = i < kFirstLights ? i : i + kDarkSlots;
-        lightObjs[static_cast<size_t>(i)]->transform().SetLocalEulerAngles({0.0f, 0.0f, -slot * anglePerLight});
+        lightObjs[static_cast<size_t>(i)]->transform().SetLocalEulerAngles(
+            {0.0f, 0.0f, -slot * anglePerLight});
     }
 }
 

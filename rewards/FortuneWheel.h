@@ -142,8 +142,8 @@ class FortuneWheel : public cd::MonoBehaviour {
     int32_t coins_ = 0;
     bool prizePending_ = false;  // the win panel shows a prize not yet paid
     bool started_ = false;
-    bool rotating_ = false;       // set while the rotation runs, left set when it is cut off
+    bool rotating_ = false;  // set while the rotation runs, left set when it is cut off
     bool announcing_ = false;
-    float target_ = 0.0f;         // the angle the running spin stops at
+    float target_ = 0.0f;  // the angle the running spin stops at
     CoinCounter counter_;
 };

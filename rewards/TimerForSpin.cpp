@@ -1,7 +1,8 @@
 #include "rewards/TimerForSpin.h"
 
-#include <exception>
 #include <fmt/format.h>
+
+#include <exception>
 #include <string_view>
 
 #include "platform/prefs/PrefsStore.h"
@@ -52,7 +53,8 @@ TimerForSpin::DateTime TimerForSpin::StoredTimeStamp() {
     const std::string text = store.GetString(TIMER_KEY, "");
     const auto stored = cd::DeviceDate::Parse(text);
     if (!stored) {
-        cd::Log::Error("Free spin time stamp '" + text + "' (" + TIMER_KEY + ") is unreadable; the free spin is due now");
+        cd::Log::Error("Free spin time stamp '" + text + "' (" + TIMER_KEY +
+                       ") is unreadable; the free spin is due now");
         return cd::DeviceDate::MinValue();
     }
     if (*stored > now) {
@@ -74,7 +76,8 @@ void TimerForSpin::Update() {
     try {
         const DateTime now = cd::DeviceDate::Now();
         if (now < timeStamp) {
-            cd::Log::Error("The device clock went back past the free spin time stamp; the interval starts again now");
+            cd::Log::Error(
+                "The device clock went back past the free spin time stamp; the interval starts again now");
             timeStamp = now;
             StoreTimeStamp();
         }
@@ -94,8 +97,8 @@ void TimerForSpin::Update() {
 void TimerForSpin::ShowRemaining() {
     const long long total = duration_cast<std::chrono::seconds>(remainingTime).count();
     char buffer[64];
-    const auto written = fmt::format_to_n(buffer, sizeof(buffer), "Next Free Spin: {:01}:{:02}:{:02}", total / 3600 % 24,
-                                          total / 60 % 60, total % 60);
+    const auto written = fmt::format_to_n(buffer, sizeof(buffer), "Next Free Spin: {:01}:{:02}:{:02}",
+                                          total / 3600 % 24, total / 60 % 60, total % 60);
     const std::string_view shown(buffer, std::min(written.size, sizeof(buffer)));
     std::string& label = timerText->text;
     if (label != shown) label.assign(shown);
@@ -104,7 +107,8 @@ void TimerForSpin::ShowRemaining() {
 void TimerForSpin::ActivateFreeSpin() {
     // The interval's start stays where it is until the spin is taken: a pause now stores it, and
     // the due spin is still due after a restart.
-    if (const auto wheel = FortuneWheel::Instance(); wheel && wheel->spinButton) wheel->spinButton->interactable = true;
+    if (const auto wheel = FortuneWheel::Instance(); wheel && wheel->spinButton)
+        wheel->spinButton->interactable = true;
     if (timerText) timerText->text = "Spin And Win";
     SetEnabled(false);
 }

@@ -1,7 +1,7 @@
 #include "rewards/WheelPart.h"
 
-#include "platform/ui/Image.h"
 #include "platform/runtime/TypeBuilder.h"
+#include "platform/ui/Image.h"
 #include "rewards/FortuneWheel.h"
 
 void WheelPart::Awake() {

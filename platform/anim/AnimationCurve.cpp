@@ -26,8 +26,8 @@ float AnimationCurve::Evaluate(float time) const {
     if (span <= 0.0f) return b.value;
     const float s = (time - a.time) / span;
     const float s2 = s * s, s3 = s2 * s;
-    return (2 * s3 - 3 * s2 + 1) * a.value + (s3 - 2 * s2 + s) * span * a.outTangent + (-2 * s3 + 3 * s2) * b.value +
-           (s3 - s2) * span * b.inTangent;
+    return (2 * s3 - 3 * s2 + 1) * a.value + (s3 - 2 * s2 + s) * span * a.outTangent +
+           (-2 * s3 + 3 * s2) * b.value + (s3 - s2) * span * b.inTangent;
 }
 
 void Codec<AnimationCurve>::Read(const nlohmann::json& j, AnimationCurve& out, RefResolver&) {
@@ -43,13 +43,15 @@ void Codec<AnimationCurve>::Read(const nlohmann::json& j, AnimationCurve& out, R
         }
         throw FieldError("expected Linear, EaseInOut or a list of keys, got '" + name + "'");
     }
-    if (!j.is_array()) throw FieldError("expected a list of keys [time, value(, in, out)], got " + codec::Describe(j));
+    if (!j.is_array())
+        throw FieldError("expected a list of keys [time, value(, in, out)], got " + codec::Describe(j));
     std::vector<Keyframe> keys;
     for (size_t i = 0; i < j.size(); ++i) {
         const nlohmann::json& item = j[i];
         const size_t count = item.is_array() ? item.size() : 0;
         if (count != 2 && count != 4)
-            throw FieldError("key " + std::to_string(i) + ": expected [time, value] or [time, value, in, out], got " +
+            throw FieldError("key " + std::to_string(i) +
+                             ": expected [time, value] or [time, value, in, out], got " +
                              codec::Describe(item));
         const glm::vec4 f = codec::ReadFloats(item, static_cast<int>(count), "numbers");
         if (!keys.empty() && f[0] < keys.back().time)

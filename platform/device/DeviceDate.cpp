@@ -1,9 +1,10 @@
 #include "platform/device/DeviceDate.h"
 
+#include <fmt/format.h>
+
 #include <charconv>
 #include <cmath>
 #include <ctime>
-#include <fmt/format.h>
 
 #include "platform/runtime/World.h"
 
@@ -50,10 +51,11 @@ DeviceDate::DateTime DeviceDate::Now() {
     if (!world || !world->clock().IsVirtual()) return SystemNow() + state.shift;
     if (!state.anchored) {
         state.anchored = true;
-        state.anchor = std::chrono::floor<std::chrono::seconds>(SystemNow());  // whole seconds: texts round-trip
+        state.anchor =
+            std::chrono::floor<std::chrono::seconds>(SystemNow());  // whole seconds: texts round-trip
         state.anchorClock = world->clock().Now();
     }
-    const auto elapsed = milliseconds(static_cast<long long>(std::floor((world->clock().Now() - state.anchorClock) * 1000.0)));
+    const auto elapsed = milliseconds(std::llround((world->clock().Now() - state.anchorClock) * 1000.0));
     return state.anchor + elapsed + state.shift;
 }
 
@@ -76,8 +78,8 @@ std::string DeviceDate::ToText(DateTime when) {
     std::tm local{};
     localtime_r(&t, &local);
     const int hour12 = local.tm_hour % 12 == 0 ? 12 : local.tm_hour % 12;
-    return fmt::format("{}/{}/{:04} {}:{:02}:{:02} {}", local.tm_mon + 1, local.tm_mday, local.tm_year + 1900, hour12,
-                       local.tm_min, local.tm_sec, local.tm_hour < 12 ? "AM" : "PM");
+    return fmt::format("{}/{}/{:04} {}:{:02}:{:02} {}", local.tm_mon + 1, local.tm_mday, local.tm_year + 1900,
+                       hour12, local.tm_min, local.tm_sec, local.tm_hour < 12 ? "AM" : "PM");
 }
 
 std::optional<DeviceDate::DateTime> DeviceDate::Parse(std::string_view text) {
@@ -96,9 +98,11 @@ std::optional<DeviceDate::DateTime> DeviceDate::Parse(std::string_view text) {
     if (!second || !Expect(text, at, ' ')) return std::nullopt;
     const std::string_view half = text.substr(at);
     if (half != "AM" && half != "PM") return std::nullopt;
-    if (*month < 1 || *month > 12 || *day < 1 || *year < 1 || *hour < 1 || *hour > 12 || *minute > 59 || *second > 59)
+    if (*month < 1 || *month > 12 || *day < 1 || *year < 1 || *hour < 1 || *hour > 12 || *minute > 59 ||
+        *second > 59)
         return std::nullopt;
-    const std::chrono::year_month_day date{std::chrono::year(*year), std::chrono::month(static_cast<unsigned>(*month)),
+    const std::chrono::year_month_day date{std::chrono::year(*year),
+                                           std::chrono::month(static_cast<unsigned>(*month)),
                                            std::chrono::day(static_cast<unsigned>(*day))};
     if (!date.ok()) return std::nullopt;
     std::tm local{};
@@ -118,7 +122,8 @@ void Codec<DeviceDate::TimeSpan>::Read(const nlohmann::json& j, DeviceDate::Time
         out = milliseconds(std::llround(j.get<double>() * 1000.0));
         return;
     }
-    if (!j.is_string()) throw FieldError("expected a time span \"hh:mm:ss\" or seconds, got " + codec::Describe(j));
+    if (!j.is_string())
+        throw FieldError("expected a time span \"hh:mm:ss\" or seconds, got " + codec::Describe(j));
     Parse(j.get<std::string>(), out, r);
 }
 
@@ -136,7 +141,8 @@ void Codec<DeviceDate::TimeSpan>::Parse(std::string_view text, DeviceDate::TimeS
     if (minutes && Expect(rest, at, ':')) seconds = Number(rest, at, 2);
     if (!seconds || at != rest.size() || *minutes > 59 || *seconds > 59)
         throw FieldError("expected a time span \"hh:mm:ss\" or seconds, got '" + std::string(text) + "'");
-    const milliseconds span = std::chrono::hours(*hours) + std::chrono::minutes(*minutes) + std::chrono::seconds(*seconds);
+    const milliseconds span =
+        std::chrono::hours(*hours) + std::chrono::minutes(*minutes) + std::chrono::seconds(*seconds);
     out = negative ? -span : span;
 }
 
@@ -156,7 +162,9 @@ void Codec<DeviceDate::DateTime>::Read(const nlohmann::json& j, DeviceDate::Date
 
 void Codec<DeviceDate::DateTime>::Parse(std::string_view text, DeviceDate::DateTime& out, RefResolver&) {
     const auto parsed = DeviceDate::Parse(text);
-    if (!parsed) throw FieldError("expected a date text like \"12/26/2026 8:52:36 AM\", got '" + std::string(text) + "'");
+    if (!parsed)
+        throw FieldError("expected a date text like \"12/26/2026 8:52:36 AM\", got '" + std::string(text) +
+                         "'");
     out = *parsed;
 }
 

@@ -39,8 +39,8 @@ TEST_P(PaymentOrderTest, PicksTheSourceAndTakesItsPrice) {
     cd::PrefsStore::Current().SetInt(FortuneWheel::kSpinsKey, c.stock);
     PrefsManager::SetCoinsValue(c.coins);
     if (c.freeSpinDue)
-        cd::PrefsStore::Current().SetString(TimerForSpin::TIMER_KEY,
-                                            cd::DeviceDate::ToText(cd::DeviceDate::Now() - std::chrono::hours(2)));
+        cd::PrefsStore::Current().SetString(
+            TimerForSpin::TIMER_KEY, cd::DeviceDate::ToText(cd::DeviceDate::Now() - std::chrono::hours(2)));
     s.Open([&](FortuneWheel& wheel) {
         wheel.availableTurn = c.availableTurn;
         wheel.coinsTurn = c.coinsTurn;
@@ -65,12 +65,16 @@ TEST_P(PaymentOrderTest, PicksTheSourceAndTakesItsPrice) {
 INSTANTIATE_TEST_SUITE_P(
     FortuneWheel, PaymentOrderTest,
     ::testing::Values(
-        PaymentCase{"StockFirst", 2, 1000, true, true, true, true, 2, "Spin Left: 2", false, true, 1, 1000, 0},
-        PaymentCase{"CoinsWithoutStock", 0, 1000, true, true, true, true, 3, "Spin And Win", false, true, 0, 700, 0},
-        PaymentCase{"StockNotOffered", 3, 500, false, true, true, false, 3, "Spin And Win", false, true, 3, 200, 0},
-        PaymentCase{"TooFewCoinsFreeSpinDue", 0, 299, true, true, true, true, 1, "Spin And Win", false, true, 0, 299, 0},
-        PaymentCase{"FreeSpinCountingDown", 0, 299, true, true, true, false, 1, "Next Free Spin: 0:29:59", false, false,
+        PaymentCase{"StockFirst", 2, 1000, true, true, true, true, 2, "Spin Left: 2", false, true, 1, 1000,
+                    0},
+        PaymentCase{"CoinsWithoutStock", 0, 1000, true, true, true, true, 3, "Spin And Win", false, true, 0,
+                    700, 0},
+        PaymentCase{"StockNotOffered", 3, 500, false, true, true, false, 3, "Spin And Win", false, true, 3,
+                    200, 0},
+        PaymentCase{"TooFewCoinsFreeSpinDue", 0, 299, true, true, true, true, 1, "Spin And Win", false, true,
                     0, 299, 0},
+        PaymentCase{"FreeSpinCountingDown", 0, 299, true, true, true, false, 1, "Next Free Spin: 0:29:59",
+                    false, false, 0, 299, 0},
         // Fresh install with only stock spins: two spins for a video, which the facade shows at once.
         PaymentCase{"VideoOffer", 0, 0, true, false, false, false, 0, "Get Spins", true, false, 2, 0, 17}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -175,7 +179,8 @@ TEST_P(PrizeTest, DoubledForAVideo) {
     EXPECT_EQ(WheelScreen::Stored(FortuneWheel::kSpinsKey), 4 + c.spinsDoubled);
     EXPECT_EQ(WheelScreen::Stored(FortuneWheel::kPanKey), c.pansDoubled);
     EXPECT_EQ(WheelScreen::Stored(FortuneWheel::kSkateboardKey), c.skateboardsDoubled);
-    EXPECT_THAT(s.analytics.Take(), ::testing::Contains("event = ad RewardReceived RewardedVideo Admob Spin_Double_Reward"));
+    EXPECT_THAT(s.analytics.Take(),
+                ::testing::Contains("event = ad RewardReceived RewardedVideo Admob Spin_Double_Reward"));
 }
 
 const std::string kWon = "Congrats!!! You Have Won ";
@@ -186,14 +191,15 @@ std::string kCash(const char* amount) {
 INSTANTIATE_TEST_SUITE_P(
     FortuneWheel, PrizeTest,
     ::testing::Values(
-        PrizeCase{"spin", 0, 1, 0, 0, 0, 2, 0, 0, "Congrats!!! You Have Won A <color=#00FF0B><b>Free Spin.</b></color>",
-                  true, false, false},
+        PrizeCase{"spin", 0, 1, 0, 0, 0, 2, 0, 0,
+                  "Congrats!!! You Have Won A <color=#00FF0B><b>Free Spin.</b></color>", true, false, false},
         PrizeCase{"3000", 3000, 0, 0, 0, 6000, 0, 0, 0, kCash("3000"), true, false, false},
         PrizeCase{"1000", 1000, 0, 0, 0, 2000, 0, 0, 0, kCash("1000"), true, false, false},
-        PrizeCase{"pan", 0, 0, 2, 0, 0, 0, 4, 0, "Congrats!!! You Have Won 2 <color=#00FF0B><b>Pans.</b></color>", true,
-                  false, false},
+        PrizeCase{"pan", 0, 0, 2, 0, 0, 0, 4, 0,
+                  "Congrats!!! You Have Won 2 <color=#00FF0B><b>Pans.</b></color>", true, false, false},
         PrizeCase{"skateboard", 0, 0, 0, 2, 0, 0, 0, 4,
-                  "Congrats!!! You Have Won 2 <color=#00FF0B><b>Sketeboards.</b></color>", true, false, false},
+                  "Congrats!!! You Have Won 2 <color=#00FF0B><b>Sketeboards.</b></color>", true, false,
+                  false},
         PrizeCase{"100", 100, 0, 0, 0, 200, 0, 0, 0, kCash("100"), true, false, false},
         // Never doubled (its double button is hidden): a video asking anyway gets it once.
         PrizeCase{"jackpot", 1000, 2, 0, 0, 1000, 2, 0, 0,

@@ -48,7 +48,8 @@ class WheelScreen {
 
     // Builds the screen; `configure` changes the wheel's layout before it starts.
     void Open(const std::function<void(FortuneWheel&)>& configure = {}) {
-        cd::SceneFile::Build(std::filesystem::path(CITYDRIVE_TEST_DIR) / "fixtures" / "FortuneWheel_screen.json");
+        cd::SceneFile::Build(std::filesystem::path(CITYDRIVE_TEST_DIR) / "fixtures" /
+                             "FortuneWheel_screen.json");
         wheel = FortuneWheel::Instance().get();
         if (configure) configure(*wheel);
         w.Frames(1);
@@ -75,7 +76,9 @@ class WheelScreen {
     std::string Text(const std::string& path) { return Find(path).GetComponent<cd::Text>()->text; }
     bool Active(const std::string& path) { return Find(path).activeInHierarchy(); }
     std::string Label() { return Text("/FortuneWheel/Canvas/SpinButton/Label"); }
-    bool SpinButtonWorks() { return Find("/FortuneWheel/Canvas/SpinButton").GetComponent<cd::Button>()->interactable; }
+    bool SpinButtonWorks() {
+        return Find("/FortuneWheel/Canvas/SpinButton").GetComponent<cd::Button>()->interactable;
+    }
 
     static int Stored(const char* key) { return cd::PrefsStore::Current().GetInt(key, 0); }
     static int Coins() { return PrefsManager::GetCoinsValue(); }
