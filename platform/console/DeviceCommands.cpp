@@ -10,10 +10,7 @@ namespace {
 
 void SetDevice(Console&, const CommandArgs& args) {
     args.ExpectCount(2);
-    const size_t what = args.Choice(0, {"memory", "model", "clock"});
-    if (what == 2) {
-        DeviceDate::Shift(args.Number(1, "seconds"));
-    } else if (what == 0) {
+    if (args.Choice(0, {"memory", "model"}) == 0) {
         const int megabytes = args.Int(1, "megabytes");
         if (megabytes <= 0) args.Fail("expected a memory size above 0 MB, got " + args[1]);
         Device::SetSystemMemorySize(megabytes);
@@ -35,12 +32,25 @@ void SetApp(Console&, const CommandArgs& args) {
     Device::SetApplicationPaused(args.Choice(0, {"pause", "resume"}) == 0);
 }
 
+// `date` prints the device's date and time; `date shift SECONDS` moves its clock, as the phone's
+// owner may (negative: back).
+void DeviceClock(Console& console, const CommandArgs& args) {
+    if (args.size() == 0) {
+        console.Print("date = " + DeviceDate::ToText(DeviceDate::Now()));
+        return;
+    }
+    args.ExpectCount(2);
+    args.Choice(0, {"shift"});
+    DeviceDate::Shift(args.Number(1, "seconds"));
+}
+
 }  // namespace
 
 void DeviceCommands::Register(Console& console) {
-    console.RegisterCommand("device", SetDevice, "device memory MB | device model NAME | device clock SECONDS");
+    console.RegisterCommand("device", SetDevice, "device memory MB | device model NAME");
     console.RegisterCommand("net", SetNetwork, "net online|offline");
     console.RegisterCommand("app", SetApp, "app pause|resume");
+    console.RegisterCommand("date", DeviceClock, "date | date shift SECONDS");
 }
 
 }  // namespace cd
