@@ -406,9 +406,10 @@ void FortuneWheel::HitStart(cd::AssetRef /*sprite*/) {
 
 // --- lights ---
 
-cd::AssetRef FortuneWheel::Dot(int index) const {
+const cd::AssetRef& FortuneWheel::Dot(int index) const {
+    static const cd::AssetRef none;
     const auto& from = dots.empty() ? illuminatiDots : dots;
-    return index < static_cast<int>(from.size()) ? from[static_cast<size_t>(index)] : cd::AssetRef{};
+    return index < static_cast<int>(from.size()) ? from[static_cast<size_t>(index)] : none;
 }
 
 void FortuneWheel::PlaceLights() {

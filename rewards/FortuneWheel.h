@@ -129,7 +129,7 @@ class FortuneWheel : public cd::MonoBehaviour {
     void ShowWinMessage(const std::string& prize);
     void ShowVideoIcon(bool shown);
     void SetSpinButtonInteractable(bool interactable);
-    cd::AssetRef Dot(int index) const;
+    const cd::AssetRef& Dot(int index) const;
 
     cd::Routine Rotation(float target);
     cd::Routine Announce();

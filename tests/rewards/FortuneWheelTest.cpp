@@ -184,7 +184,7 @@ TEST_P(PrizeTest, DoubledForAVideo) {
 }
 
 const std::string kWon = "Congrats!!! You Have Won ";
-std::string kCash(const char* amount) {
+std::string Cash(const char* amount) {
     return kWon + "<color=#00FF0B><b>" + amount + " CASH.</b></color>";
 }
 
@@ -193,22 +193,22 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         PrizeCase{"spin", 0, 1, 0, 0, 0, 2, 0, 0,
                   "Congrats!!! You Have Won A <color=#00FF0B><b>Free Spin.</b></color>", true, false, false},
-        PrizeCase{"3000", 3000, 0, 0, 0, 6000, 0, 0, 0, kCash("3000"), true, false, false},
-        PrizeCase{"1000", 1000, 0, 0, 0, 2000, 0, 0, 0, kCash("1000"), true, false, false},
+        PrizeCase{"3000", 3000, 0, 0, 0, 6000, 0, 0, 0, Cash("3000"), true, false, false},
+        PrizeCase{"1000", 1000, 0, 0, 0, 2000, 0, 0, 0, Cash("1000"), true, false, false},
         PrizeCase{"pan", 0, 0, 2, 0, 0, 0, 4, 0,
                   "Congrats!!! You Have Won 2 <color=#00FF0B><b>Pans.</b></color>", true, false, false},
         PrizeCase{"skateboard", 0, 0, 0, 2, 0, 0, 0, 4,
                   "Congrats!!! You Have Won 2 <color=#00FF0B><b>Sketeboards.</b></color>", true, false,
                   false},
-        PrizeCase{"100", 100, 0, 0, 0, 200, 0, 0, 0, kCash("100"), true, false, false},
+        PrizeCase{"100", 100, 0, 0, 0, 200, 0, 0, 0, Cash("100"), true, false, false},
         // Never doubled (its double button is hidden): a video asking anyway gets it once.
         PrizeCase{"jackpot", 1000, 2, 0, 0, 1000, 2, 0, 0,
                   "Great!!!\nYou Have Won 2 <color=#00FF0B><b>Spins</b></color> and <color=#00FF0B><b>1000 "
                   "CASH.</b></color>",
                   false, false, true},
-        PrizeCase{"2000", 2000, 0, 0, 0, 4000, 0, 0, 0, kCash("2000"), true, false, false},
+        PrizeCase{"2000", 2000, 0, 0, 0, 4000, 0, 0, 0, Cash("2000"), true, false, false},
         PrizeCase{"lost", 0, 0, 0, 0, 0, 0, 0, 0, "Oops!!! \nBetter Luck Next Time.", false, true, false},
-        PrizeCase{"150", 150, 0, 0, 0, 300, 0, 0, 0, kCash("150"), true, false, false}),
+        PrizeCase{"150", 150, 0, 0, 0, 300, 0, 0, 0, Cash("150"), true, false, false}),
     [](const auto& info) { return "Prize_" + std::string(info.param.prize); });
 
 TEST(FortuneWheel, APrizeIsPaidOnceWhateverAsksAgain) {
@@ -314,6 +314,21 @@ TEST(FortuneWheel, IdleLightsAlternateAndSpinningRunnersLightPairs) {
     EXPECT_EQ(lit(), 0);
     s.w.Seconds(0.07);
     EXPECT_EQ(lit(), 4);  // two runners on the ring of 12 (the third starts past its end)
+}
+
+TEST(FortuneWheel, PegsTickAsTheyPassThePointerAndPartsShowTheirPrizes) {
+    WheelScreen s;
+    cd::PrefsStore::Current().SetInt(FortuneWheel::kSpinsKey, 1);
+    s.Open();
+    EXPECT_EQ(s.Text("/FortuneWheel/Wheel/Parts/Part3/Value"), "pan");
+    EXPECT_EQ(s.Text("/FortuneWheel/Wheel/Parts/Part9/Value"), "150");
+    s.Press(kSpinButton);
+    int ticking = 0;
+    for (int frame = 0; frame < 120; ++frame) {
+        s.w.Frames(1);
+        for (const auto& source : s.wheel->audSource) ticking += source->isPlaying();
+    }
+    EXPECT_GT(ticking, 0);
 }
 
 TEST(FortuneWheel, TicksUseFivePlayersAndSkipWhenAllPlay) {
