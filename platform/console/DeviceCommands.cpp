@@ -7,6 +7,7 @@
 #include "platform/device/Device.h"
 #include "platform/device/DeviceClock.h"
 #include "platform/runtime/World.h"
+#include "platform/device/DeviceDate.h"
 
 namespace cd {
 
@@ -70,6 +71,18 @@ void SetApp(Console& console, const CommandArgs& args) {
     console.world().Service<Device>().SetApplicationPaused(args.Choice(0, {"pause", "resume"}) == 0);
 }
 
+// `date` prints the device's date and time; `date shift SECONDS` moves its clock, as the phone's
+// owner may (negative: back).
+void PrintOrShiftDate(Console& console, const CommandArgs& args) {
+    if (args.size() == 0) {
+        console.Print("date = " + DeviceDate::ToText(DeviceDate::Now()));
+        return;
+    }
+    args.ExpectCount(2);
+    args.Choice(0, {"shift"});
+    DeviceDate::Shift(args.Number(1, "seconds"));
+}
+
 }  // namespace
 
 void DeviceCommands::Register(Console& console) {
@@ -78,6 +91,7 @@ void DeviceCommands::Register(Console& console) {
                             "clock UTC_SECONDS | clock +S|-S | clock real | clock utc-offset S");
     console.RegisterCommand("net", SetNetwork, "net online|offline");
     console.RegisterCommand("app", SetApp, "app pause|resume");
+    console.RegisterCommand("date", PrintOrShiftDate, "date | date shift SECONDS");
 }
 
 }  // namespace cd

@@ -50,11 +50,22 @@ int64_t FloorDiv(int64_t value, int64_t divisor) {
 
 }  // namespace
 
-int64_t DeviceClock::UtcNowSeconds() {
-    const auto& pin = State().pin;
-    if (!pin) return MachineUtcNow();
+int64_t DeviceClock::UtcNowMilliseconds() {
+    auto& pin = State().pin;
+    // Under a virtual clock the device's clock goes on with it from the machine's time at first use,
+    // so a headless run can wait a day without waiting.
+    World* world = World::CurrentOrNull();
+    if (!pin && world && world->clock().IsVirtual()) pin = Pin{MachineUtcNow(), world->clock().Now()};
+    if (!pin) {
+        using namespace std::chrono;
+        return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+    }
     const double passed = std::max(0.0, WorldNow() - pin->worldSeconds);
-    return pin->utcSeconds + static_cast<int64_t>(std::floor(passed));
+    return pin->utcSeconds * 1000 + std::llround(passed * 1000.0);
+}
+
+int64_t DeviceClock::UtcNowSeconds() {
+    return FloorDiv(UtcNowMilliseconds(), 1000);
 }
 
 int DeviceClock::LocalOffsetSeconds() {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numbers>
 #include <random>
+#include "platform/runtime/TypeBuilder.h"
 
 #include "platform/runtime/TypeBuilder.h"
 
