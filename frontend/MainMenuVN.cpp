@@ -1,13 +1,12 @@
 #include "frontend/MainMenuVN.h"
 
 #include "core/PrefsManager.h"
+#include "frontend/PlayerSelectionVN.h"
 #include "frontend/SoundManagerVN.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/device/Device.h"
 #include "platform/kits/rewards/DailyRewardsScreen.h"
-#include "platform/runtime/LiveInstance.h"
-#include "platform/runtime/Reflection.h"
 #include "platform/runtime/Time.h"
 #include "platform/runtime/TypeBuilder.h"
 #include "platform/runtime/World.h"
@@ -21,7 +20,6 @@ namespace {
 
 // The boot scene's interstitial request is still out while the marker holds 5.
 constexpr int kBootRequestOutstanding = 5;
-constexpr const char* kGarage = "PlayerSelectionVN";
 
 cd::Ref<VN_AdsCall> Ads() {
     return cd::World::Current().FindObjectOfType<VN_AdsCall>();
@@ -33,18 +31,10 @@ cd::Ref<SoundManagerVN> Sound() {
     return sound;
 }
 
-// The garage screen is another team's class; it is reached through its registered name so that
-// the menu builds without it.
-cd::Ref<cd::GameObject> GarageCanvas(const char* field) {
-    cd::World& world = cd::World::Current();
-    const cd::LiveInstance::Found garage = cd::LiveInstance::Find(world, kGarage);
-    if (!garage.component) throw cd::MissingReferenceError(kGarage, "instance", false);
-    const cd::FieldInfo* info = garage.type->FindField(field);
-    if (!info) throw cd::MissingReferenceError(kGarage, field, false);
-    const std::string path = info->print(garage.type->cast(garage.component));
-    cd::Ref<cd::GameObject> canvas(path == "none" ? nullptr : world.FindByPath(path));
-    canvas.SetField(field);
-    return canvas;
+cd::Ref<PlayerSelectionVN> Garage() {
+    cd::Ref<PlayerSelectionVN> garage = PlayerSelectionVN::instance;
+    garage.SetField("PlayerSelectionVN.instance");
+    return garage;
 }
 
 }  // namespace
@@ -272,16 +262,13 @@ void MainMenuVN::ShowModeSelection() {
 }
 
 void MainMenuVN::RedirectToGarage() {
-    // Reached by name: the garage screen is built beside the menu, not below it.
-    const std::string missing = cd::LiveInstance::Call(cd::World::Current(), kGarage, "RedirectToDogSelection");
-    if (!missing.empty()) throw cd::MissingReferenceError(kGarage, "instance (" + missing + ")", false);
+    Garage()->RedirectToDogSelection();
 }
 
 void MainMenuVN::OpenGarageCanvasOnly() {
-    cd::Ref<cd::GameObject> garage = GarageCanvas("dogSelectionCanvas");
-    cd::Ref<cd::GameObject> menu = GarageCanvas("menuCanvas");
-    garage->SetActive(true);
-    menu->SetActive(false);
+    cd::Ref<PlayerSelectionVN> garage = Garage();
+    garage->dogSelectionCanvas->SetActive(true);
+    garage->menuCanvas->SetActive(false);
 }
 
 void MainMenuVN::FreeMode(int) {

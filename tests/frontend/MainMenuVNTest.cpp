@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "core/PrefsManager.h"
 #include "frontend/AdsCallRecorder.h"
 #include "frontend/MainMenuVN.h"
+#include "frontend/PlayerSelectionVN.h"
 #include "frontend/SoundManagerVN.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioRecorder.h"
@@ -18,35 +20,11 @@
 #include "platform/render/QualitySettings.h"
 #include "platform/runtime/MissingReferenceError.h"
 #include "platform/runtime/Time.h"
-#include "platform/runtime/TypeBuilder.h"
+#include "platform/runtime/SceneFile.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "support/TempFolder.h"
 #include "support/TestWorld.h"
-
-namespace frontend_test {
-
-// Stands in for the garage screen, which the menu reaches by its registered name.
-class GarageStandIn : public cd::MonoBehaviour {
-  public:
-    cd::Ref<cd::GameObject> dogSelectionCanvas{"dogSelectionCanvas"};
-    cd::Ref<cd::GameObject> menuCanvas{"menuCanvas"};
-    int redirects = 0;
-
-    void RedirectToDogSelection() {
-        ++redirects;
-        dogSelectionCanvas->SetActive(true);
-        menuCanvas->SetActive(false);
-    }
-};
-
-}  // namespace frontend_test
-
-CD_REFLECT_AS(frontend_test::GarageStandIn, PlayerSelectionVN) {
-    type.Field("dogSelectionCanvas", &frontend_test::GarageStandIn::dogSelectionCanvas)
-        .Field("menuCanvas", &frontend_test::GarageStandIn::menuCanvas)
-        .Op("RedirectToDogSelection", &frontend_test::GarageStandIn::RedirectToDogSelection);
-}
 
 namespace frontend_test {
 namespace {
@@ -63,12 +41,12 @@ cd::GameObject& Child(cd::GameObject& parent, const std::string& name, bool acti
 }
 
 // The menu canvas with every field set, the kept sound manager, an ad facade that records and
-// the garage stand-in.
+// the garage screens of their own fixture.
 struct MenuScene {
     cd::test::TestWorld w;
     SoundManagerVN* sound = nullptr;
     AdsCallRecorder* ads = nullptr;
-    GarageStandIn* garage = nullptr;
+    bool withGarage = false;
     MainMenuVN* menu = nullptr;
     cd::GameObject* menuObject = nullptr;
 
@@ -84,7 +62,9 @@ struct MenuScene {
         cd::Device::SetSystemMemorySize(options.memoryMb);
         MakeSoundManager();
         if (options.ads) ads = &cd::GameObject::Create("Ads").AddComponent<AdsCallRecorder>();
-        if (options.garage) MakeGarage();
+        withGarage = options.garage;
+        if (withGarage)
+            cd::SceneFile::Build(std::filesystem::path(CITYDRIVE_TEST_DIR) / "fixtures" / "GarageTest_scene.json");
         MakeMenu();
     }
     ~MenuScene() { Reset(); }
@@ -92,6 +72,7 @@ struct MenuScene {
     static void Reset() {
         SoundManagerVN::Instance.Reset();
         MainMenuVN::instance.Reset();
+        PlayerSelectionVN::instance.Reset();
         cd::Device::Reset();
         cd::AudioListener::volume = 1.0f;
     }
@@ -109,13 +90,6 @@ struct MenuScene {
         sound->menuSound = Clip("menu");
         sound->click = Clip("click");
         object.SetActive(true);
-    }
-
-    void MakeGarage() {
-        auto& object = cd::GameObject::Create("Garage");
-        garage = &object.AddComponent<GarageStandIn>();
-        garage->dogSelectionCanvas = Child(object, "GarageCanvas");
-        garage->menuCanvas = Child(object, "MenuCanvas", true);
     }
 
     void MakeMenu() {
@@ -165,6 +139,15 @@ struct MenuScene {
     std::string QualityMark() const {
         const std::string s = Shown({&menu->HMark, &menu->MMark, &menu->lMark});
         return s == "a" ? "high" : s == "b" ? "medium" : s == "c" ? "low" : s;
+    }
+
+    PlayerSelectionVN& garage() const { return *PlayerSelectionVN::instance; }
+    bool Shown(std::string_view path) const { return w.world.FindByPath(path)->activeSelf(); }
+    // The garage's vehicle on show, -1 for none.
+    int VehicleShown() const {
+        for (int i = 0; i < 3; ++i)
+            if (Shown("/Cars/Car" + std::to_string(i))) return i;
+        return -1;
     }
 
     cd::AudioRecorder& Audio() { return *w.world.Service<cd::AudioSystem>().recorder(); }
@@ -407,26 +390,31 @@ TEST(MainMenuVN, TheModeChoicesStoreTheModeAndOpenTheGarage) {
         int argument;
         const char* mode;
         int levelSet;  // 9: unchanged
-        int redirects;
+        int vehicle;   // on show in the garage afterwards
     };
-    for (const Case& c : {Case{"FreeMode", 4, "Free", 9, 1}, Case{"ChallangeMode", 0, "challange", 0, 1},
-                          Case{"ChallangeMode", 2, "challange", 2, 1}, Case{"ModeSelected", 1, "challange", 1, 0}}) {
+    // Vehicle 2 was unlocked last; vehicle 0 is on show when the garage starts.
+    for (const Case& c : {Case{"FreeMode", 4, "Free", 9, 2}, Case{"ChallangeMode", 0, "challange", 0, 2},
+                          Case{"ChallangeMode", 2, "challange", 2, 2}, Case{"ModeSelected", 1, "challange", 1, 0}}) {
         SCOPED_TRACE(testing::Message() << c.op << " " << c.argument);
         MenuScene s;
         PrefsManager::SetLevelMode(9);
+        PrefsManager::SetPlayerState(2, 1);
         s.Enable();
+        ASSERT_EQ(s.VehicleShown(), 0);
         s.menu->PlayButtonClick();
         EXPECT_TRUE(s.menu->Modes->activeSelf());
         const std::string op = c.op;
         if (op == "FreeMode") s.menu->FreeMode(c.argument);
         if (op == "ChallangeMode") s.menu->ChallangeMode(c.argument);
         if (op == "ModeSelected") s.menu->ModeSelected(c.argument);
+        s.w.Seconds(0.5);
         EXPECT_EQ(PrefsManager::GetGameMode(), c.mode);
         EXPECT_EQ(PrefsManager::GetLevelMode(), c.levelSet);
         EXPECT_EQ(s.menu->Modes->activeSelf(), op == "FreeMode") << "the challenge choices close the modes";
-        EXPECT_EQ(s.garage->redirects, c.redirects) << "set 1 keeps the vehicle on show";
-        EXPECT_TRUE(s.garage->dogSelectionCanvas->activeSelf());
-        EXPECT_FALSE(s.garage->menuCanvas->activeSelf());
+        EXPECT_TRUE(s.Shown("/Garage/GarageCanvas"));
+        EXPECT_FALSE(s.Shown("/Garage/Menu"));
+        EXPECT_EQ(s.VehicleShown(), c.vehicle) << "set 1 keeps the vehicle on show";
+        EXPECT_EQ(s.garage().isGrage, c.vehicle == 2);
     }
 }
 

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Writes scenes/MainMenuFixture.json: the main menu canvas, the mode and level chooser with three
-short level lists, and the daily-rewards strip, wired as the menu scene will have them, for the
-main-menu scenario (tests/scenarios/main-menu.txt). The real menu layout is not this file's. Run
-it again after changing the layout here:
+short level lists, and the daily-rewards strip, wired as the menu scene will have them, beside the
+garage screens and ad objects of tools/scenes/garage_screens.py and the boot scene's sound manager,
+for the main-menu scenario (tests/scenarios/main-menu.txt). The real menu layout is not
+this file's. Run it again after changing the layout here or the garage's:
 
     python3 tools/scenes/main_menu_fixture.py
 
@@ -12,6 +13,9 @@ With --check it writes nothing and fails when the committed scene differs from w
 import json
 import os
 import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import garage_screens  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 OUT = os.path.join(ROOT, "scenes", "MainMenuFixture.json")
@@ -104,8 +108,18 @@ def daily_rewards():
     ])
 
 
+def sound_manager():
+    return obj("SoundManager", [
+        {"type": "AudioSource", "fields": {"loop": True, "playOnAwake": False}},
+        {"type": "SoundManagerVN", "fields": {
+            "resource": "/SoundManager/Effects", "menuSound": "sounds/menu_music", "BgSound": "sounds/menu_music",
+            "click": "sounds/click", "timer": "sounds/timer_tick", "LevelComplete": "sounds/level_complete",
+            "levelFail": "sounds/level_fail"}},
+    ], [obj("Effects", [{"type": "AudioSource", "fields": {"playOnAwake": False}}])]) | {"tag": "SoundManager"}
+
+
 def scene():
-    return {"objects": [menu(), chooser(), daily_rewards()]}
+    return {"objects": [sound_manager(), menu(), chooser(), daily_rewards()] + garage_screens.scene(True)["objects"]}
 
 
 def main():
