@@ -1,5 +1,7 @@
 #include "frontend/MainMenuVN.h"
 
+#include <iterator>
+
 #include "core/PrefsManager.h"
 #include "frontend/PlayerSelectionVN.h"
 #include "frontend/SoundManagerVN.h"

@@ -73,8 +73,10 @@ def menu():
 
 
 def level_button(set_index, level):
+    # A level button hands its level to the garage screen, which starts the gameplay scene.
+    play = {"target": "/Garage", "component": "PlayerSelectionVN", "operation": "SetLevelValue", "argument": level}
     return obj(f"Level{level}", [
-        {"type": "Button", "fields": {"interactable": False}},
+        {"type": "Button", "fields": {"interactable": False, "onClick": [play]}},
         {"type": "LevelLockingCheck", "fields": {"ID": level, "LockingValue": 2}},
     ], [obj("Done", active=False), obj("Next", active=False), obj("Lock")])
 
