@@ -197,6 +197,20 @@ TEST(LevelSelection_VN, MissionModeShowsAnInterstitialFiveRealSecondsLater) {
     }
 }
 
+TEST(LevelSelection_VN, TheMissionInterstitialStillShowsOnceTheGameplaySceneHasReplacedTheMenu) {
+    Chooser c;
+    cd::SceneManager::RegisterBuilder("GamePlay_VN", [] { cd::GameObject::Create("GameplayRoot"); });
+    cd::Object::DontDestroyOnLoad(c.ads->gameObject());  // the ad objects outlive the menu
+    cd::Ref<LevelSelection_VN> chooser(*c.chooser);
+    c.chooser->MissionMode();
+    c.w.Seconds(2);
+    EXPECT_EQ(cd::SceneManager::GetActiveScene().name, "GamePlay_VN");
+    EXPECT_FALSE(chooser) << "the menu is gone";
+    c.ads->Take();
+    c.w.Seconds(3.2);
+    EXPECT_EQ(c.ads->Take(), std::vector<std::string>{"showInterstitialAD"});
+}
+
 TEST(LevelSelection_VN, MissionModeWithoutAdsStillLoadsTheScene) {
     Chooser c(false);
     PrefsManager::SetInterInt(5);
