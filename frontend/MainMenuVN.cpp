@@ -74,6 +74,9 @@ void MainMenuVN::OnEnable() {
     if (SoundManagerVN::Instance) StartMenuMusic();
     cd::AudioListener::volume = 1.0f;
     volume_value->SetValue(PrefsManager::GetSound());
+    // A slider already at the stored volume reports no change, and the master volume would stay
+    // at 1 on every enable after the first (coming back from the garage).
+    cd::AudioListener::volume = volume_value->value();
     cd::Time::SetTimeScale(1.0f);
     CoinText->text = std::to_string(PrefsManager::GetCoinsValue());
 

@@ -224,6 +224,16 @@ TEST(MainMenuVN, EnablingPublishesTheMenuAndSetsUpPlay) {
     EXPECT_FALSE(s.menu->Modes->activeSelf());
 }
 
+TEST(MainMenuVN, EveryEnableKeepsTheStoredVolume) {
+    MenuScene s;
+    PrefsManager::SetSound(0.4f);
+    s.Enable();
+    EXPECT_EQ(cd::AudioListener::volume, 0.4f);
+    s.Disable();
+    s.Enable();  // the slider already shows 0.4: it reports no change
+    EXPECT_EQ(cd::AudioListener::volume, 0.4f);
+}
+
 TEST(MainMenuVN, EnablingWithTheBootRequestOutstandingLoadsNoInterstitial) {
     MenuScene s;
     PrefsManager::SetInterInt(5);
