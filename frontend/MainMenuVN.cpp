@@ -92,7 +92,7 @@ void MainMenuVN::OnEnable() {
             if (self) self->Claim(day);
         });
 
-    if (cd::Device::SystemMemorySize() <= kLowMemoryMegabytes) PrefsManager::SetGameQuality(2);
+    if (cd::World::Current().Service<cd::Device>().SystemMemorySize() <= kLowMemoryMegabytes) PrefsManager::SetGameQuality(2);
     currentNumberQuality = WrapOption(PrefsManager::GetGameQuality());
     SetGraphicQuality(currentNumberQuality);
 }
@@ -142,15 +142,15 @@ void MainMenuVN::SetGraphicQuality(int value) {
     switch (value) {
         case 2:
             ShowOnly(lMark, MMark, HMark);
-            cd::Device::SetQualityLevel(kQualityLevelLow);
+            cd::World::Current().Service<cd::Device>().SetQualityLevel(kQualityLevelLow);
             break;
         case 1:
             ShowOnly(MMark, lMark, HMark);
-            cd::Device::SetQualityLevel(kQualityLevelMedium);
+            cd::World::Current().Service<cd::Device>().SetQualityLevel(kQualityLevelMedium);
             break;
         case 0:
             ShowOnly(HMark, lMark, MMark);
-            cd::Device::SetQualityLevel(kQualityLevelHigh);
+            cd::World::Current().Service<cd::Device>().SetQualityLevel(kQualityLevelHigh);
             break;
         default:
             break;
@@ -237,7 +237,7 @@ void MainMenuVN::QuitBtnEvent() {
 }
 
 void MainMenuVN::Yes() {
-    cd::Device::Quit();
+    cd::World::Current().Service<cd::Device>().Quit();
 }
 
 void MainMenuVN::No() {
@@ -249,12 +249,12 @@ void MainMenuVN::No() {
 
 void MainMenuVN::MoreGamesEvent() {
     Click();
-    cd::Device::OpenURL(moreGamesPage);
+    cd::World::Current().Service<cd::Device>().OpenURL(moreGamesPage);
 }
 
 void MainMenuVN::RateUsButtonEvent() {
     Click();
-    cd::Device::OpenURL(appDetailsAddress + kApplicationIdentifier);
+    cd::World::Current().Service<cd::Device>().OpenURL(appDetailsAddress + kApplicationIdentifier);
 }
 
 void MainMenuVN::PlayButtonClick() {

@@ -59,7 +59,7 @@ struct MenuScene {
     MenuScene() : MenuScene(Options{}) {}
     explicit MenuScene(Options options) {
         Reset();
-        cd::Device::SetSystemMemorySize(options.memoryMb);
+        cd::World::Current().Service<cd::Device>().SetSystemMemorySize(options.memoryMb);
         MakeSoundManager();
         if (options.ads) ads = &cd::GameObject::Create("Ads").AddComponent<AdsCallRecorder>();
         withGarage = options.garage;
@@ -73,7 +73,6 @@ struct MenuScene {
         SoundManagerVN::Instance.Reset();
         MainMenuVN::instance.Reset();
         PlayerSelectionVN::instance.Reset();
-        cd::Device::Reset();
         cd::AudioListener::volume = 1.0f;
     }
 
@@ -184,8 +183,8 @@ TEST(MainMenuVN, EnablingAppliesTheStoredQualityAndControls) {
         EXPECT_EQ(PrefsManager::GetGameQuality(), c.quality);
         EXPECT_EQ(s.menu->currentNumberQuality, c.quality);
         EXPECT_EQ(s.QualityMark(), c.qualityMark);
-        EXPECT_EQ(cd::Device::GetQualityLevel(), c.level);
-        EXPECT_EQ(cd::QualitySettings::Current().level, c.level) << "the renderer's preset follows at once";
+        EXPECT_EQ(cd::World::Current().Service<cd::Device>().GetQualityLevel(), c.level);
+        EXPECT_EQ(cd::QualitySettings::ForLevel(cd::World::Current().Service<cd::Device>().GetQualityLevel()).level, c.level) << "the renderer's preset follows at once";
         EXPECT_EQ(s.ControlMark(), c.controlMark);
         EXPECT_EQ(PrefsManager::GetControlls(), c.storedControls);
         EXPECT_EQ(s.menu->currentNumber, c.storedControls);
@@ -198,12 +197,12 @@ TEST(MainMenuVN, EachEnableForcesLowQualityOnASmallDevice) {
     s.Enable();
     s.menu->QualityClick(0);
     EXPECT_EQ(PrefsManager::GetGameQuality(), 0) << "the player may choose high for now";
-    EXPECT_EQ(cd::Device::GetQualityLevel(), 6);
+    EXPECT_EQ(cd::World::Current().Service<cd::Device>().GetQualityLevel(), 6);
     s.Disable();
     s.Enable();
     EXPECT_EQ(PrefsManager::GetGameQuality(), 2);
     EXPECT_EQ(s.QualityMark(), "low");
-    EXPECT_EQ(cd::Device::GetQualityLevel(), 0);
+    EXPECT_EQ(cd::World::Current().Service<cd::Device>().GetQualityLevel(), 0);
 }
 
 TEST(MainMenuVN, EnablingPublishesTheMenuAndSetsUpPlay) {
@@ -282,7 +281,7 @@ TEST(MainMenuVN, QualityClickSelectsAnOptionBroughtIntoRange) {
         s.menu->QualityClick(c.number);
         EXPECT_EQ(s.menu->currentNumberQuality, c.quality);
         EXPECT_EQ(PrefsManager::GetGameQuality(), c.quality);
-        EXPECT_EQ(cd::Device::GetQualityLevel(), c.level);
+        EXPECT_EQ(cd::World::Current().Service<cd::Device>().GetQualityLevel(), c.level);
     }
 }
 
@@ -389,9 +388,9 @@ TEST(MainMenuVN, TheStoreButtonsOpenTheirPages) {
     MenuScene s;
     s.Enable();
     s.menu->RateUsButtonEvent();
-    EXPECT_EQ(cd::Device::lastOpenedURL(), "market://details?id=com.citydrive.game");
+    EXPECT_EQ(cd::World::Current().Service<cd::Device>().lastOpenedURL(), "market://details?id=com.citydrive.game");
     s.menu->MoreGamesEvent();
-    EXPECT_EQ(cd::Device::lastOpenedURL(), s.menu->moreGamesPage);
+    EXPECT_EQ(cd::World::Current().Service<cd::Device>().lastOpenedURL(), s.menu->moreGamesPage);
 }
 
 TEST(MainMenuVN, TheModeChoicesStoreTheModeAndOpenTheGarage) {
@@ -475,35 +474,33 @@ TEST(MainMenuVN, TheSettingsSurviveARestart) {
     cd::test::TempFolder folder;
     {
         MenuScene s;
-        auto store = cd::PrefsStore::Open(folder.path);
+        std::shared_ptr<cd::PrefsStore> store = cd::PrefsStore::Open(folder.path);
         ASSERT_TRUE(store->IsPersistent());
-        cd::PrefsStore::SetCurrent(store.get());
+        s.w.Install<cd::PrefsStore>(store);
         s.Enable();
         s.menu->ControlClick(1);
         s.menu->QualityClick(1);
         s.menu->volume_value->SetValue(0.4f);
         store->Save();
-        cd::PrefsStore::SetCurrent(nullptr);
     }
     MenuScene s;
-    auto store = cd::PrefsStore::Open(folder.path);
-    cd::PrefsStore::SetCurrent(store.get());
+    std::shared_ptr<cd::PrefsStore> store = cd::PrefsStore::Open(folder.path);
+    s.w.Install<cd::PrefsStore>(store);
     s.Enable();
     EXPECT_EQ(s.ControlMark(), "steering");
     EXPECT_EQ(PrefsManager::GetControlls(), 1) << "what the gameplay car controls read";
     EXPECT_EQ(s.QualityMark(), "medium");
-    EXPECT_EQ(cd::Device::GetQualityLevel(), 3);
+    EXPECT_EQ(cd::World::Current().Service<cd::Device>().GetQualityLevel(), 3);
     EXPECT_EQ(s.menu->volume_value->value(), 0.4f);
     EXPECT_EQ(cd::AudioListener::volume, 0.4f);
 
     s.menu->MuteEvent();
     store->Save();
-    cd::PrefsStore::SetCurrent(nullptr);
+    s.w.Install<cd::PrefsStore>(s.w.prefs);
     store.reset();
     store = cd::PrefsStore::Open(folder.path);
-    cd::PrefsStore::SetCurrent(store.get());
+    s.w.Install<cd::PrefsStore>(store);
     EXPECT_EQ(PrefsManager::GetSound(), 0.0f) << "muting is kept too";
-    cd::PrefsStore::SetCurrent(nullptr);
 }
 
 }  // namespace
