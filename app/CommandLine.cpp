@@ -127,8 +127,7 @@ std::string CommandLine::Parse(const std::vector<std::string>& arguments, AppOpt
                "accident";
     if (options.echo && !options.script) return "--echo prints the lines of a --script; give --script too";
     if (options.seed && !options.monkey) return "--seed is the seed of a --monkey run; give --monkey too";
-    if (options.monkey && options.script)
-        return "--monkey plays by itself; it cannot be used with --script";
+    if (options.monkey && options.script) return "--monkey plays by itself; it cannot be used with --script";
     const bool headless = options.headless || options.script || options.monkey;
     if (options.screenshot && headless)
         return "--screenshot needs the desktop player's window; it cannot be used with --headless, "
@@ -144,7 +143,8 @@ std::string CommandLine::Parse(const std::vector<std::string>& arguments, AppOpt
 
 std::string CommandLine::Usage() {
     std::string text =
-        "usage: citydrive [--headless] [--script FILE [--echo]] [--data-dir DIR] [--fresh-data] [--scene NAME]"
+        "usage: citydrive [--headless] [--script FILE [--echo]] [--data-dir DIR] [--fresh-data] [--scene "
+        "NAME]"
         " [--frames N]\n                 [--monkey SECONDS [--seed N]] [--screenshot FILE [--after SECONDS]"
         " [--when EVENT]] [--profile]\n\n"
         "Without --headless or --script the desktop player opens a window; with no display it runs the\n"

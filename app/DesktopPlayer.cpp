@@ -33,31 +33,31 @@
 #include "app/ServiceScreenOverlay.h"
 #include "app/UiInputRouter.h"
 #include "platform/audio/AudioSystem.h"
-#include "platform/backend/sdl/SdlAudioOutput.h"
 #include "platform/backend/sdl/ConsoleWindow.h"
+#include "platform/backend/sdl/SdlAudioOutput.h"
+#include "platform/backend/sdl/SdlInputBridge.h"
 #include "platform/backend/sdl/SdlLogRouting.h"
+#include "platform/backend/sdl/SdlUiEvents.h"
+#include "platform/backend/sdl/SdlWindow.h"
 #include "platform/device/AppPauseTracker.h"
 #include "platform/device/DataFolder.h"
 #include "platform/device/Device.h"
 #include "platform/device/FrameLimiter.h"
-#include "platform/backend/sdl/SdlWindow.h"
 #include "platform/input/InputActions.h"
 #include "platform/input/InputBindings.h"
 #include "platform/input/InputSystem.h"
-#include "platform/backend/sdl/SdlInputBridge.h"
-#include "platform/backend/sdl/SdlUiEvents.h"
 #include "platform/mobile/ServicesConfig.h"
 #include "platform/mobile/SimulatedServices.h"
+#include "platform/render/FontAtlas.h"
 #include "platform/render/PngWriter.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/gl/GlRenderBackend.h"
 #include "platform/render/gl/GlScreenshot.h"
 #include "platform/render/gl/GlUiRenderer.h"
-#include "platform/render/FontAtlas.h"
-#include "platform/ui/UIDrawList.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/RealClock.h"
 #include "platform/runtime/World.h"
+#include "platform/ui/UIDrawList.h"
 
 namespace {
 
@@ -79,7 +79,8 @@ void WriteServicesDefaults(const std::filesystem::path& dataDir) {
     if (out)
         cd::Log::Info(fmt::format("services: wrote the player's {} (ads on)", file.string()));
     else
-        cd::Log::Warning(fmt::format("services: cannot write {}; the stand-ins use their defaults", file.string()));
+        cd::Log::Warning(
+            fmt::format("services: cannot write {}; the stand-ins use their defaults", file.string()));
 }
 
 // Dear ImGui for the window, ended in the right order.
@@ -277,8 +278,10 @@ void Player::PumpEvents(cd::InputSystem& input, cd::ConsoleWindow& console, UiIn
                     // line typed in the console.
                     if (key && !io.WantTextInput &&
                         (*key == cd::SdlUiEvents::Key::Submit || *key == cd::SdlUiEvents::Key::Cancel)) {
-                        if (services.fullScreen()) services.Close();
-                        else services.AnswerDefault();
+                        if (services.fullScreen())
+                            services.Close();
+                        else
+                            services.AnswerDefault();
                     }
                     bridge_.Handle(event, input, true, true, height);
                     if (auto pointer = cd::SdlUiEvents::PointerOf(event, windowSize, drawable);

@@ -3,9 +3,9 @@
 #include <memory>
 #include <ostream>
 
-#include "app/dev/DemoTour.h"
 #include "app/BuildSettings.h"
 #include "app/GameSession.h"
+#include "app/dev/DemoTour.h"
 #include "app/monkey/MonkeyRun.h"
 #include "platform/console/Console.h"
 #include "platform/device/DataFolder.h"
@@ -25,7 +25,8 @@ std::string Quoted(const std::string& word) {
 }
 
 int RunMonkey(const AppOptions& options, GameSession& session, std::ostream& out, std::ostream& errors) {
-    const std::string scene = options.scene ? session.SceneToLoad(*options.scene) : BuildSettings::Scenes().front();
+    const std::string scene =
+        options.scene ? session.SceneToLoad(*options.scene) : BuildSettings::Scenes().front();
     MonkeyRun monkey(session, options.seed.value_or(1));
     return monkey.Run(*options.monkey, scene, out, errors) == MonkeyRun::kSuccess ? HeadlessRunner::kSuccess
                                                                                   : HeadlessRunner::kFailure;

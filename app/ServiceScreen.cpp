@@ -1,8 +1,9 @@
 #include "app/ServiceScreen.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
-#include <fmt/format.h>
 
 #include "platform/mobile/SimulatedBannerView.h"
 #include "platform/mobile/SimulatedServices.h"
@@ -11,11 +12,14 @@ namespace {
 
 const char* Title(cd::AdFormat format) {
     switch (format) {
-        case cd::AdFormat::Rewarded: return "SIMULATED REWARDED AD \xE2\x80\x94 not a real ad";
+        case cd::AdFormat::Rewarded:
+            return "SIMULATED REWARDED AD \xE2\x80\x94 not a real ad";
         case cd::AdFormat::RewardedInterstitial:
             return "SIMULATED REWARDED INTERSTITIAL AD \xE2\x80\x94 not a real ad";
-        case cd::AdFormat::AppOpen: return "SIMULATED APP-OPEN AD \xE2\x80\x94 not a real ad";
-        default: return "SIMULATED INTERSTITIAL AD \xE2\x80\x94 not a real ad";
+        case cd::AdFormat::AppOpen:
+            return "SIMULATED APP-OPEN AD \xE2\x80\x94 not a real ad";
+        default:
+            return "SIMULATED INTERSTITIAL AD \xE2\x80\x94 not a real ad";
     }
 }
 
@@ -24,9 +28,12 @@ constexpr float kPhoneHeightDp = 400.0f;
 const char* ConsentLabel(cd::SimulatedConsent::FormAnswer answer) {
     using A = cd::SimulatedConsent::FormAnswer;
     switch (answer) {
-        case A::Consent: return "Consent";
-        case A::DoNotConsent: return "Do not consent";
-        case A::Dismiss: return "Dismiss";
+        case A::Consent:
+            return "Consent";
+        case A::DoNotConsent:
+            return "Do not consent";
+        case A::Dismiss:
+            return "Dismiss";
     }
     return "Dismiss";
 }
@@ -51,8 +58,8 @@ ServiceScreen::Dialog ReviewDialog() {
     dialog.text = "Enjoying the game? Rate it in the store. (The game is never told what you chose.)";
     const auto& answers = cd::SimulatedReview::kReviewAnswers;
     for (size_t i = 0; i < answers.size(); ++i) {
-        dialog.choices.emplace_back(answers[i] == cd::SimulatedReview::ReviewAnswer::Submitted ? "Submit review"
-                                                                                                : "Not now");
+        dialog.choices.emplace_back(
+            answers[i] == cd::SimulatedReview::ReviewAnswer::Submitted ? "Submit review" : "Not now");
         if (answers[i] == cd::SimulatedReview::kDefaultReviewAnswer) dialog.defaultChoice = i;
     }
     return dialog;
@@ -82,8 +89,8 @@ void ServiceScreen::Update(double now, glm::vec2 screenSize) {
         FullScreen screen;
         screen.title = Title(showing->format);
         screen.unitId = showing->unitId;
-        screen.rewarded =
-            showing->format == cd::AdFormat::Rewarded || showing->format == cd::AdFormat::RewardedInterstitial;
+        screen.rewarded = showing->format == cd::AdFormat::Rewarded ||
+                          showing->format == cd::AdFormat::RewardedInterstitial;
         if (screen.rewarded) {
             screen.rewardIn = std::max(0.0, showing->openedAt + showing->showSeconds - now);
             earned_ = screen.rewardIn <= 0.0;
@@ -100,10 +107,14 @@ void ServiceScreen::Update(double now, glm::vec2 screenSize) {
     // The consent form first: a real one comes up over everything, the review card waits behind it.
     using Kind = Dialog::Kind;
     std::optional<Kind> waiting;
-    if (services_.consent().FormPending()) waiting = Kind::ConsentForm;
-    else if (services_.review().LaunchPending()) waiting = Kind::ReviewPrompt;
-    if (!waiting) dialog_.reset();
-    else if (!dialog_ || dialog_->kind != *waiting) dialog_ = *waiting == Kind::ConsentForm ? ConsentDialog() : ReviewDialog();
+    if (services_.consent().FormPending())
+        waiting = Kind::ConsentForm;
+    else if (services_.review().LaunchPending())
+        waiting = Kind::ReviewPrompt;
+    if (!waiting)
+        dialog_.reset();
+    else if (!dialog_ || dialog_->kind != *waiting)
+        dialog_ = *waiting == Kind::ConsentForm ? ConsentDialog() : ReviewDialog();
 
     ads.VisibleBanners(visible_);
     banners_.resize(visible_.size());
@@ -111,11 +122,12 @@ void ServiceScreen::Update(double now, glm::vec2 screenSize) {
         const cd::SimulatedBannerView& view = *visible_[i];
         const bool medium = view.format() == cd::AdFormat::MediumBanner;
         Banner& banner = banners_[i];
-        const Banner rect = BannerRect(medium ? cd::AdSize::MediumRectangle : cd::AdSize::Banner, view.position(),
-                                       screenSize);
+        const Banner rect = BannerRect(medium ? cd::AdSize::MediumRectangle : cd::AdSize::Banner,
+                                       view.position(), screenSize);
         banner.position = rect.position;
         banner.size = rect.size;
-        banner.label = fmt::format("SIMULATED {} AD - {}", medium ? "MEDIUM BANNER" : "BANNER", view.unitId());
+        banner.label =
+            fmt::format("SIMULATED {} AD - {}", medium ? "MEDIUM BANNER" : "BANNER", view.unitId());
     }
 
     const cd::SimulatedToast& toast = services_.toast();

@@ -23,10 +23,10 @@ class ServiceScreen {
     static constexpr double kToastSeconds = 2.5;
 
     struct FullScreen {
-        std::string title;   // "SIMULATED INTERSTITIAL AD — not a real ad"
+        std::string title;  // "SIMULATED INTERSTITIAL AD — not a real ad"
         std::string unitId;
         bool rewarded = false;
-        double rewardIn = 0.0;  // seconds still to watch for the reward (rewarded only)
+        double rewardIn = 0.0;   // seconds still to watch for the reward (rewarded only)
         std::string closeLabel;  // "Close", or "Close (no reward)" before the reward is earned
     };
     // A consent form or review card waiting for the player's choice.

@@ -26,8 +26,9 @@ void DrawDialog(ServiceScreen& screen, const ServiceScreen::Dialog& dialog, ImFo
     ImGui::GetBackgroundDrawList()->AddRectFilled(ImVec2(0.0f, 0.0f), io.DisplaySize, IM_COL32(0, 0, 0, 150));
     // As wide as the title needs, within the window; a title wider than that is drawn smaller.
     const float padding = 24.0f;
-    const float titleWidth = large ? large->CalcTextSizeA(large->FontSize, FLT_MAX, 0.0f, dialog.title.c_str()).x
-                                   : ImGui::CalcTextSize(dialog.title.c_str()).x * 1.6f;
+    const float titleWidth =
+        large ? large->CalcTextSizeA(large->FontSize, FLT_MAX, 0.0f, dialog.title.c_str()).x
+              : ImGui::CalcTextSize(dialog.title.c_str()).x * 1.6f;
     const float widest = io.DisplaySize.x * 0.95f;
     const ImVec2 size(std::min(widest, std::max(860.0f, titleWidth + 3.0f * padding)), 0.0f);
     const float titleScale = std::min(1.0f, (size.x - 3.0f * padding) / std::max(1.0f, titleWidth));
@@ -63,7 +64,8 @@ void DrawDialog(ServiceScreen& screen, const ServiceScreen::Dialog& dialog, ImFo
     for (size_t i = 0; i < dialog.choices.size(); ++i) {
         if (i > 0) ImGui::SameLine();
         const bool isDefault = i == dialog.defaultChoice;
-        ImGui::PushStyleColor(ImGuiCol_Button, isDefault ? IM_COL32(45, 75, 170, 255) : IM_COL32(85, 95, 120, 255));
+        ImGui::PushStyleColor(ImGuiCol_Button,
+                              isDefault ? IM_COL32(45, 75, 170, 255) : IM_COL32(85, 95, 120, 255));
         ImGui::PushStyleColor(ImGuiCol_ButtonHovered,
                               isDefault ? IM_COL32(65, 100, 210, 255) : IM_COL32(110, 122, 155, 255));
         ImGui::PushStyleColor(ImGuiCol_ButtonActive, IM_COL32(30, 50, 120, 255));
@@ -90,13 +92,15 @@ void ServiceScreenOverlay::Draw(ServiceScreen& screen, ImFont* large) {
         back->AddRectFilled(min, max, IM_COL32(250, 220, 60, 235));
         back->AddRect(min, max, IM_COL32(40, 40, 40, 255), 0.0f, 0, 2.0f);
         const ImVec2 size = ImGui::CalcTextSize(banner.label.c_str());
-        back->AddText(ImVec2(min.x + (banner.size.x - size.x) * 0.5f, min.y + (banner.size.y - size.y) * 0.5f),
-                      IM_COL32(20, 20, 20, 255), banner.label.c_str());
+        back->AddText(
+            ImVec2(min.x + (banner.size.x - size.x) * 0.5f, min.y + (banner.size.y - size.y) * 0.5f),
+            IM_COL32(20, 20, 20, 255), banner.label.c_str());
     }
     if (!screen.toast().empty()) {
         const std::string& text = screen.toast();
         const ImVec2 size = ImGui::CalcTextSize(text.c_str());
-        const ImVec2 min((io.DisplaySize.x - size.x) * 0.5f - 16.0f, io.DisplaySize.y * 0.85f - size.y * 0.5f - 10.0f);
+        const ImVec2 min((io.DisplaySize.x - size.x) * 0.5f - 16.0f,
+                         io.DisplaySize.y * 0.85f - size.y * 0.5f - 10.0f);
         const ImVec2 max(min.x + size.x + 32.0f, min.y + size.y + 20.0f);
         back->AddRectFilled(min, max, IM_COL32(30, 30, 30, 220), 12.0f);
         back->AddText(ImVec2(min.x + 16.0f, min.y + 10.0f), IM_COL32(255, 255, 255, 255), text.c_str());
@@ -112,14 +116,18 @@ void ServiceScreenOverlay::Draw(ServiceScreen& screen, ImFont* large) {
     ImGui::PushStyleColor(ImGuiCol_WindowBg, IM_COL32(24, 28, 48, 255));
     ImGui::Begin("##simulated-ad", nullptr,
                  ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings);
-    if (large) ImGui::PushFont(large);
-    else ImGui::SetWindowFontScale(2.0f);
+    if (large)
+        ImGui::PushFont(large);
+    else
+        ImGui::SetWindowFontScale(2.0f);
     ImGui::SetCursorPosY(io.DisplaySize.y * 0.3f);
     ImGui::PushStyleColor(ImGuiCol_Text, IM_COL32(255, 210, 80, 255));
     Centered(ad->title.c_str());
     ImGui::PopStyleColor();
-    if (large) ImGui::PopFont();
-    else ImGui::SetWindowFontScale(1.5f);
+    if (large)
+        ImGui::PopFont();
+    else
+        ImGui::SetWindowFontScale(1.5f);
     ImGui::Spacing();
     Centered(fmt::format("ad unit: {}", ad->unitId).c_str());
     if (ad->rewarded) {

@@ -20,7 +20,8 @@ glm::vec2 UiInputRouter::ToCanvas(glm::vec2 screen, glm::vec2 screenSize) {
 void UiInputRouter::Pointer(const cd::SdlUiEvents::Pointer& pointer, glm::vec2 screenSize) {
     using Phase = cd::SdlUiEvents::Phase;
     cd::EventSystem& events = world_.Service<cd::EventSystem>();
-    auto it = std::find_if(down_.begin(), down_.end(), [&](const Down& d) { return d.id == pointer.pointerId; });
+    auto it =
+        std::find_if(down_.begin(), down_.end(), [&](const Down& d) { return d.id == pointer.pointerId; });
     const glm::vec2 canvas = ToCanvas(pointer.position, screenSize);
     switch (pointer.phase) {
         case Phase::Down: {

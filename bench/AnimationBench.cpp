@@ -18,7 +18,6 @@
 #include "platform/runtime/Log.h"
 #include "platform/runtime/VirtualClock.h"
 #include "platform/runtime/World.h"
-
 #include "support/AllocationCounter.h"
 
 namespace {
@@ -26,12 +25,22 @@ namespace {
 using bench::allocations;
 
 constexpr int kCharacters = 200;
-const char* const kLimbs[] = {"Spine", "Spine/Chest", "Spine/Chest/Neck", "Spine/Chest/Neck/Head",
-                              "Spine/Chest/ArmL", "Spine/Chest/ArmL/ForearmL", "Spine/Chest/ArmR",
-                              "Spine/Chest/ArmR/ForearmR", "LegL", "LegL/ShinL", "LegR", "LegR/ShinR"};
+const char* const kLimbs[] = {"Spine",
+                              "Spine/Chest",
+                              "Spine/Chest/Neck",
+                              "Spine/Chest/Neck/Head",
+                              "Spine/Chest/ArmL",
+                              "Spine/Chest/ArmL/ForearmL",
+                              "Spine/Chest/ArmR",
+                              "Spine/Chest/ArmR/ForearmR",
+                              "LegL",
+                              "LegL/ShinL",
+                              "LegR",
+                              "LegR/ShinR"};
 
 // A gait: each limb swings about x with its own phase, keyed ten times a second.
-std::shared_ptr<cd::AnimationClip> Gait(const char* name, float length, float amplitude, float bob, bool loop) {
+std::shared_ptr<cd::AnimationClip> Gait(const char* name, float length, float amplitude, float bob,
+                                        bool loop) {
     auto clip = std::make_shared<cd::AnimationClip>();
     clip->name = name;
     clip->length = length;
@@ -106,11 +115,13 @@ std::shared_ptr<cd::AnimatorController> Locomotion() {
 
 cd::GameObject& MakeCharacter(int index) {
     cd::GameObject& root = cd::GameObject::Create("Character" + std::to_string(index));
-    root.transform().SetPosition({static_cast<float>(index % 20) * 2.0f, 0, static_cast<float>(index / 20) * 2.0f});
+    root.transform().SetPosition(
+        {static_cast<float>(index % 20) * 2.0f, 0, static_cast<float>(index / 20) * 2.0f});
     for (const char* path : kLimbs) {
         std::string p = path;
         const auto slash = p.rfind('/');
-        cd::Transform* parent = slash == std::string::npos ? &root.transform() : root.transform().Find(p.substr(0, slash));
+        cd::Transform* parent =
+            slash == std::string::npos ? &root.transform() : root.transform().Find(p.substr(0, slash));
         cd::GameObject& node = cd::GameObject::Create(slash == std::string::npos ? p : p.substr(slash + 1));
         node.transform().SetParent(parent, false);
         node.transform().SetLocalPosition({0, 0.3f, 0});
@@ -170,7 +181,8 @@ void BM_LegacyCrowd(benchmark::State& state) {
     int frame = 0;
     const auto drive = [&] {
         for (size_t i = 0; i < players.size(); ++i)
-            if ((frame + static_cast<int>(i)) % 60 == 0) players[i]->CrossFade((frame / 60) % 2 ? "Wave" : "Walk", 0.3f);
+            if ((frame + static_cast<int>(i)) % 60 == 0)
+                players[i]->CrossFade((frame / 60) % 2 ? "Wave" : "Walk", 0.3f);
         world.Frame();
         ++frame;
     };
@@ -222,7 +234,8 @@ void BM_CameraFlightTimeline(benchmark::State& state) {
         world.Frame();
         ++frames;
     }
-    state.counters["allocations/frame"] = static_cast<double>(allocations.load(std::memory_order_relaxed) - before) / frames;
+    state.counters["allocations/frame"] =
+        static_cast<double>(allocations.load(std::memory_order_relaxed) - before) / frames;
 }
 BENCHMARK(BM_CameraFlightTimeline)->Unit(benchmark::kMicrosecond);
 

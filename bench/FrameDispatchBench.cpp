@@ -14,7 +14,6 @@
 #include "platform/runtime/Routine.h"
 #include "platform/runtime/VirtualClock.h"
 #include "platform/runtime/World.h"
-
 #include "support/AllocationCounter.h"
 
 namespace {

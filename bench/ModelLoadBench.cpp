@@ -19,7 +19,8 @@ namespace fs = std::filesystem;
 
 std::vector<fs::path> ModelFiles() {
     std::vector<fs::path> files;
-    for (const auto& entry : fs::recursive_directory_iterator(fs::path(CITYDRIVE_SOURCE_DIR) / "assets" / "models"))
+    for (const auto& entry :
+         fs::recursive_directory_iterator(fs::path(CITYDRIVE_SOURCE_DIR) / "assets" / "models"))
         if (entry.is_regular_file() && entry.path().extension() == ".glb") files.push_back(entry.path());
     std::sort(files.begin(), files.end());
     return files;

@@ -21,7 +21,8 @@ constexpr int kGrid = 10;  // 10 × 10 buildings, one to each 20 m lot
 
 NavMeshBuildSource Block(const glm::vec3& position, const glm::vec3& size, float heading, int area) {
     NavMeshBuildSource source;
-    source.transform = glm::translate(glm::mat4(1.0f), position) * glm::mat4_cast(Transform::Euler({0, heading, 0}));
+    source.transform =
+        glm::translate(glm::mat4(1.0f), position) * glm::mat4_cast(Transform::Euler({0, heading, 0}));
     source.size = size;
     source.area = area;
     source.name = "bench";
@@ -36,7 +37,8 @@ std::vector<NavMeshBuildSource> CityBlock() {
         for (int j = 0; j < kGrid; ++j) {
             const glm::vec3 size(6 + (i * 7 + j * 3) % 7, 3 + (i + j) % 8, 6 + (i * 3 + j * 5) % 7);
             const glm::vec3 at(-kSide / 2 + lot * (i + 0.5f), size.y / 2, -kSide / 2 + lot * (j + 0.5f));
-            sources.push_back(Block(at, size, static_cast<float>((i * 13 + j * 29) % 90), NavMesh::kNotWalkable));
+            sources.push_back(
+                Block(at, size, static_cast<float>((i * 13 + j * 29) % 90), NavMesh::kNotWalkable));
         }
     }
     return sources;
@@ -78,7 +80,8 @@ void BM_NavMeshCalculatePath(benchmark::State& state) {
     NavMeshPath path;
     size_t i = 0, corners = 0, complete = 0;
     for (auto _ : state) {
-        mesh->CalculatePath(spots[i % spots.size()], spots[(i * 7 + 3) % spots.size()], NavMesh::AllAreas, path);
+        mesh->CalculatePath(spots[i % spots.size()], spots[(i * 7 + 3) % spots.size()], NavMesh::AllAreas,
+                            path);
         corners += path.corners.size();
         complete += path.status == NavMeshPathStatus::PathComplete;
         ++i;

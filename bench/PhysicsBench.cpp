@@ -6,7 +6,6 @@
 // C++ heap allocations per step (global operator new is counted in this program) and Bullet's own
 // (through its allocator hook).
 #include <benchmark/benchmark.h>
-
 #include <btBulletDynamicsCommon.h>
 
 #include <atomic>
@@ -24,7 +23,6 @@
 #include "platform/runtime/Log.h"
 #include "platform/runtime/VirtualClock.h"
 #include "platform/runtime/World.h"
-
 #include "support/AllocationCounter.h"
 #include "support/BulletAllocationCounter.h"
 
@@ -46,7 +44,9 @@ glm::vec3 GridPosition(int i, int count) {
     const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(count))));
     return {1.5f * static_cast<float>(i % side), 0.5f, 1.5f * static_cast<float>(i / side)};
 }
-float GridExtent(int count) { return 1.5f * std::ceil(std::sqrt(static_cast<float>(count))); }
+float GridExtent(int count) {
+    return 1.5f * std::ceil(std::sqrt(static_cast<float>(count)));
+}
 
 struct WrapperScene {
     WrapperScene(int count, int posts) {
@@ -143,13 +143,18 @@ void RunSteps(benchmark::State& state) {
     const double n = steps ? static_cast<double>(steps) : 1.0;
     state.counters["bodies"] = static_cast<double>(state.range(0));
     state.counters["static_colliders"] = static_cast<double>(state.range(1));
-    state.counters["allocs_per_step"] = static_cast<double>(allocations.load(std::memory_order_relaxed) - before) / n;
+    state.counters["allocs_per_step"] =
+        static_cast<double>(allocations.load(std::memory_order_relaxed) - before) / n;
     state.counters["bullet_allocs_per_step"] =
         static_cast<double>(bulletAllocations.load(std::memory_order_relaxed) - bulletBefore) / n;
 }
 
-void BM_WrapperStep(benchmark::State& state) { RunSteps<WrapperScene>(state); }
-void BM_BareBulletStep(benchmark::State& state) { RunSteps<BareScene>(state); }
+void BM_WrapperStep(benchmark::State& state) {
+    RunSteps<WrapperScene>(state);
+}
+void BM_BareBulletStep(benchmark::State& state) {
+    RunSteps<BareScene>(state);
+}
 // The last pair adds 2,000 static colliders: the wrapper checks each one's Transform every step,
 // while it spares Bullet refreshing their bounds.
 BENCHMARK(BM_WrapperStep)->Args({50, 0})->Args({500, 0})->Args({50, 2000})->Unit(benchmark::kMicrosecond);
@@ -171,7 +176,8 @@ void BM_WrapperRaycast(benchmark::State& state) {
     size_t i = 0;
     long long hits = 0;
     for (auto _ : state) {
-        hits += cd::Physics::Raycast(origins[i++ % origins.size()], {0, -1, 0}, 20.0f, cd::Physics::kAllLayers, hit);
+        hits += cd::Physics::Raycast(origins[i++ % origins.size()], {0, -1, 0}, 20.0f,
+                                     cd::Physics::kAllLayers, hit);
         benchmark::DoNotOptimize(hit.distance);
     }
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));

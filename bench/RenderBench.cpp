@@ -12,9 +12,8 @@
 #include <new>
 #include <string>
 
-#include "platform/device/Device.h"
 #include "platform/backend/sdl/SdlWindow.h"
-#include "platform/runtime/Camera.h"
+#include "platform/device/Device.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshFilter.h"
@@ -22,12 +21,12 @@
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/gl/GlApi.h"
 #include "platform/render/gl/GlRenderBackend.h"
+#include "platform/runtime/Camera.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/Transform.h"
 #include "platform/runtime/VirtualClock.h"
 #include "platform/runtime/World.h"
-
 #include "support/AllocationCounter.h"
 
 namespace {

@@ -20,13 +20,13 @@ namespace cd {
 namespace {
 
 class SceneLoadBenchSignal : public MonoBehaviour {
-public:
+  public:
     float interval = 0;
     Color lamp;
 };
 
 class SceneLoadBenchVehicle : public MonoBehaviour {
-public:
+  public:
     float speed = 0;
     int lane = 0;
     std::string plate;
@@ -53,17 +53,19 @@ constexpr int kDistricts = 100, kStreets = 7, kCars = 6;  // 100 × (1 + 7 × (1
 constexpr int kObjects = kDistricts * (1 + kStreets * (1 + kCars));
 
 nlohmann::json Car(int district, int street, int car) {
-    const std::string streetPath = "/District" + std::to_string(district) + "/Street" + std::to_string(street);
+    const std::string streetPath =
+        "/District" + std::to_string(district) + "/Street" + std::to_string(street);
     // Forward references: the next car, the next district.
     const std::string next = car + 1 < kCars ? streetPath + "/Car" + std::to_string(car + 1) : streetPath;
-    nlohmann::json fields = {{"speed", 8.5 + car},
-                             {"lane", car % 3},
-                             {"plate", "CD-" + std::to_string(district * 100 + street * 10 + car)},
-                             {"heading", {0, 0, 1}},
-                             {"next", next},
-                             {"signal", streetPath},
-                             {"route", {"#d" + std::to_string(district), streetPath,
-                                        "#d" + std::to_string((district + 1) % kDistricts)}}};
+    nlohmann::json fields = {
+        {"speed", 8.5 + car},
+        {"lane", car % 3},
+        {"plate", "CD-" + std::to_string(district * 100 + street * 10 + car)},
+        {"heading", {0, 0, 1}},
+        {"next", next},
+        {"signal", streetPath},
+        {"route",
+         {"#d" + std::to_string(district), streetPath, "#d" + std::to_string((district + 1) % kDistricts)}}};
     return {{"name", "Car" + std::to_string(car)},
             {"position", {car * 4.0, 0, 0}},
             {"rotation", {0, car * 15.0, 0}},
@@ -77,18 +79,20 @@ std::filesystem::path WriteScene() {
         for (int s = 0; s < kStreets; ++s) {
             nlohmann::json cars = nlohmann::json::array();
             for (int c = 0; c < kCars; ++c) cars.push_back(Car(d, s, c));
-            streets.push_back({{"name", "Street" + std::to_string(s)},
-                               {"layer", "Default"},
-                               {"components", {{{"type", "SceneLoadBenchSignal"},
-                                                {"fields", {{"interval", 2.5}, {"lamp", "#FF8800"}}}}}},
-                               {"children", cars}});
+            streets.push_back(
+                {{"name", "Street" + std::to_string(s)},
+                 {"layer", "Default"},
+                 {"components",
+                  {{{"type", "SceneLoadBenchSignal"}, {"fields", {{"interval", 2.5}, {"lamp", "#FF8800"}}}}}},
+                 {"children", cars}});
         }
         roots.push_back({{"name", "District" + std::to_string(d)},
                          {"id", "d" + std::to_string(d)},
                          {"position", {d * 100.0, 0, 0}},
                          {"children", streets}});
     }
-    const auto folder = std::filesystem::temp_directory_path() / ("citydrive-scene-bench-" + std::to_string(getpid()));
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("citydrive-scene-bench-" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
     std::ofstream(folder / "SceneLoadBench.json") << nlohmann::json{{"objects", roots}}.dump(1);
     return folder;
@@ -106,7 +110,8 @@ void BM_LoadScene(benchmark::State& state) {
         world->Frame();
 
         state.PauseTiming();
-        if (world->activeScene().name != "SceneLoadBench" || static_cast<int>(world->objects().size()) != kObjects)
+        if (world->activeScene().name != "SceneLoadBench" ||
+            static_cast<int>(world->objects().size()) != kObjects)
             state.SkipWithError("the scene did not load whole");
         world.reset();
         state.ResumeTiming();

@@ -6,25 +6,21 @@
 // through Bullet's own ray test and pushing the bodies up on springs, with no driving logic: the
 // difference is what the runtime, the physics wrapper and the kit's driving add (the wrapper's
 // exact ray tests against our shapes cost less than Bullet's convex casts, so it can come out
-// ahead). The bare world's rays alone, without its step, show their share. Also counted: C++ heap allocations per step
-// (global operator new is counted in this program) and Bullet's own (through its allocator hook).
+// ahead). The bare world's rays alone, without its step, show their share. Also counted: C++ heap allocations
+// per step (global operator new is counted in this program) and Bullet's own (through its allocator hook).
 #include <benchmark/benchmark.h>
-
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <memory>
 #include <new>
 #include <vector>
 
-#include <glm/glm.hpp>
-#include <glm/gtc/quaternion.hpp>
-
-#include "platform/kits/vehicles/AntiRollBar.h"
-#include "platform/kits/vehicles/CarWheel.h"
 #include "platform/kits/traffic/SimpleTrafficCar.h"
 #include "platform/kits/traffic/TrafficCar.h"
 #include "platform/kits/traffic/TrafficDriver.h"
@@ -32,6 +28,8 @@
 #include "platform/kits/traffic/TrafficManager.h"
 #include "platform/kits/traffic/TrafficNetwork.h"
 #include "platform/kits/traffic/TrafficSpawner.h"
+#include "platform/kits/vehicles/AntiRollBar.h"
+#include "platform/kits/vehicles/CarWheel.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/runtime/GameObject.h"
@@ -41,7 +39,6 @@
 #include "platform/runtime/Transform.h"
 #include "platform/runtime/VirtualClock.h"
 #include "platform/runtime/World.h"
-
 #include "support/AllocationCounter.h"
 #include "support/BulletAllocationCounter.h"
 
@@ -62,7 +59,8 @@ constexpr float kSensorRange = 25.0f;  // about what the drivers look ahead at t
 // The car: chassis box on its body, four ray wheels.
 const glm::vec3 kChassisCenter{0.0f, 0.55f, 0.0f};
 const glm::vec3 kChassisSize{1.8f, 0.7f, 4.2f};
-const glm::vec3 kWheelMounts[4] = {{-0.8f, 0.45f, 1.35f}, {0.8f, 0.45f, 1.35f}, {-0.8f, 0.45f, -1.35f}, {0.8f, 0.45f, -1.35f}};
+const glm::vec3 kWheelMounts[4] = {
+    {-0.8f, 0.45f, 1.35f}, {0.8f, 0.45f, 1.35f}, {-0.8f, 0.45f, -1.35f}, {0.8f, 0.45f, -1.35f}};
 constexpr float kMass = 1200.0f;
 constexpr float kWheelRadius = 0.34f, kTravel = 0.2f, kSpring = 35000.0f, kDamper = 4000.0f;
 
@@ -76,8 +74,10 @@ std::vector<std::vector<glm::vec3>> GridLanes() {
             const float z0 = j * kBlock + kLaneOffset, z1 = (j + 1) * kBlock - kLaneOffset;
             const struct {
                 float cx, cz, from;
-            } corners[4] = {{x1 - kCorner, z1 - kCorner, 90.0f}, {x1 - kCorner, z0 + kCorner, 0.0f},
-                            {x0 + kCorner, z0 + kCorner, -90.0f}, {x0 + kCorner, z1 - kCorner, 180.0f}};
+            } corners[4] = {{x1 - kCorner, z1 - kCorner, 90.0f},
+                            {x1 - kCorner, z0 + kCorner, 0.0f},
+                            {x0 + kCorner, z0 + kCorner, -90.0f},
+                            {x0 + kCorner, z1 - kCorner, 180.0f}};
             std::vector<glm::vec3> points{{x0 + kCorner, 0.0f, z1}};
             for (const auto& c : corners)
                 for (int k = 0; k <= kArcSteps; ++k) {
@@ -108,7 +108,8 @@ std::vector<Placement> Placements(const std::vector<std::vector<glm::vec3>>& lan
         const auto& points = lanes[static_cast<size_t>(lane)];
         const int segments = static_cast<int>(points.size()) - 1;
         const int segment = slot * segments / perLane;
-        const glm::vec3 a = points[static_cast<size_t>(segment)], b = points[static_cast<size_t>(segment) + 1];
+        const glm::vec3 a = points[static_cast<size_t>(segment)],
+                        b = points[static_cast<size_t>(segment) + 1];
         const glm::vec3 d = b - a;
         placed.push_back({lane, segment, (a + b) * 0.5f + glm::vec3(0.0f, 0.3f, 0.0f),
                           glm::angleAxis(std::atan2(d.x, d.z), glm::vec3(0.0f, 1.0f, 0.0f))});
@@ -116,8 +117,12 @@ std::vector<Placement> Placements(const std::vector<std::vector<glm::vec3>>& lan
     return placed;
 }
 
-float GroundSize() { return kBlocks * kBlock + 100.0f; }
-glm::vec3 GroundCenter() { return {kBlocks * kBlock * 0.5f, -0.5f, kBlocks * kBlock * 0.5f}; }
+float GroundSize() {
+    return kBlocks * kBlock + 100.0f;
+}
+glm::vec3 GroundCenter() {
+    return {kBlocks * kBlock * 0.5f, -0.5f, kBlocks * kBlock * 0.5f};
+}
 
 struct TrafficScene {
     explicit TrafficScene(int cars) {
@@ -220,8 +225,9 @@ struct BareScene {
             info.m_angularSleepingThreshold = 0.1f;
             auto body = std::make_unique<btRigidBody>(info);
             const glm::vec3 center = p.position + p.rotation * kChassisCenter;
-            body->setWorldTransform(btTransform(btQuaternion(p.rotation.x, p.rotation.y, p.rotation.z, p.rotation.w),
-                                                btVector3(center.x, center.y, center.z)));
+            body->setWorldTransform(
+                btTransform(btQuaternion(p.rotation.x, p.rotation.y, p.rotation.z, p.rotation.w),
+                            btVector3(center.x, center.y, center.z)));
             dynamics.addRigidBody(body.get());
             bodies.push_back(std::move(body));
             lengths.insert(lengths.end(), 4, kTravel);
@@ -245,7 +251,8 @@ struct BareScene {
             const btTransform& frame = body.getWorldTransform();
             const btVector3 up = frame.getBasis().getColumn(1);
             const btVector3 forward = frame.getBasis().getColumn(2);
-            const btVector3 origin = frame * btVector3(-kChassisCenter.x, -kChassisCenter.y, -kChassisCenter.z);
+            const btVector3 origin =
+                frame * btVector3(-kChassisCenter.x, -kChassisCenter.y, -kChassisCenter.z);
             for (int w = 0; w < 4; ++w) {
                 const glm::vec3 m = kWheelMounts[w] - kChassisCenter;
                 const btVector3 from = frame * btVector3(m.x, m.y, m.z);
@@ -257,8 +264,10 @@ struct BareScene {
                     length = kTravel;
                     continue;
                 }
-                const float now = std::clamp(ray.m_closestHitFraction * (kTravel + kWheelRadius) - kWheelRadius, 0.0f, kTravel);
-                const float force = std::max(0.0f, kSpring * (kTravel - now) + kDamper * (length - now) / kDt);
+                const float now = std::clamp(
+                    ray.m_closestHitFraction * (kTravel + kWheelRadius) - kWheelRadius, 0.0f, kTravel);
+                const float force =
+                    std::max(0.0f, kSpring * (kTravel - now) + kDamper * (length - now) / kDt);
                 length = now;
                 body.applyForce(up * force, ray.m_hitPointWorld - frame.getOrigin());
             }
@@ -311,13 +320,20 @@ void RunSteps(benchmark::State& state) {
     state.counters["rays_per_step"] = 7.0 * cars;
     state.counters["allocs_per_step"] = static_cast<double>(inSteps) / n;
     state.counters["bullet_allocs_per_step"] = static_cast<double>(bulletInSteps) / n;
-    if constexpr (std::is_same_v<Scene, TrafficScene>) state.counters["still_traffic"] = scene.spawner->trafficCount();
+    if constexpr (std::is_same_v<Scene, TrafficScene>)
+        state.counters["still_traffic"] = scene.spawner->trafficCount();
 }
 
-void BM_TrafficStep(benchmark::State& state) { RunSteps<TrafficScene>(state); }
-void BM_BareBulletStep(benchmark::State& state) { RunSteps<BareScene>(state); }
+void BM_TrafficStep(benchmark::State& state) {
+    RunSteps<TrafficScene>(state);
+}
+void BM_BareBulletStep(benchmark::State& state) {
+    RunSteps<BareScene>(state);
+}
 BENCHMARK(BM_TrafficStep)->Arg(50)->Arg(500)->Unit(benchmark::kMicrosecond);
-void BM_BareBulletRaysOnly(benchmark::State& state) { RunSteps<BareRays>(state); }
+void BM_BareBulletRaysOnly(benchmark::State& state) {
+    RunSteps<BareRays>(state);
+}
 BENCHMARK(BM_BareBulletStep)->Arg(50)->Arg(500)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareBulletRaysOnly)->Arg(50)->Arg(500)->Unit(benchmark::kMicrosecond);
 

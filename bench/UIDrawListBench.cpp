@@ -22,7 +22,6 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIDrawList.h"
-
 #include "support/AllocationCounter.h"
 
 namespace {

@@ -56,9 +56,10 @@ const std::array<RewardRow, 29>& Rows() {
         /* 12 */ {},
         /* 13 */ {},
         /* 14 */ {"DailyReward_DoubleReward", {On("DailyRewardsScreen", "DoubleReward")}},
-        /* 15 */ {"Fill_Nos_With_Video",
-                  {On("UiManagerObject_VN", "OnAnyPannelAppear"), kStoreTwoNitroCharges,
-                   On("DrivingControls", "FillNos")}},
+        /* 15 */
+        {"Fill_Nos_With_Video",
+         {On("UiManagerObject_VN", "OnAnyPannelAppear"), kStoreTwoNitroCharges,
+          On("DrivingControls", "FillNos")}},
         /* 16 */ {"Cash_500", {kAdd500Coins, On("PlayerSelectionVN", "OffNoCash")}},
         /* 17 */ {"Add_2Spin_", {On("FortuneWheel", "AddSpins")}},
         /* 18 */ {},
@@ -88,7 +89,8 @@ bool RunStep(int type, const Step& step) {
         }
         const std::string missing = cd::LiveInstance::Call(cd::World::Current(), step.type, step.operation);
         if (missing.empty()) return true;
-        cd::Log::Error(stopped + "target missing: " + step.type + "." + step.operation + " (" + missing + ")");
+        cd::Log::Error(stopped + "target missing: " + step.type + "." + step.operation + " (" + missing +
+                       ")");
     } catch (const cd::MissingReferenceError& error) {
         cd::Log::Error(stopped + error.what());
     }
@@ -111,7 +113,8 @@ void Data_VN::RewardedAdWatched() {
     if (!row.placement) return;
     if (!RunSteps(type, row)) return;
     cd::World::Current().Service<cd::AnalyticsSdk>().NewAdEvent(cd::AnalyticsSdk::AdAction::RewardReceived,
-                                           cd::AnalyticsSdk::AdType::RewardedVideo, "Admob", row.placement);
+                                                                cd::AnalyticsSdk::AdType::RewardedVideo,
+                                                                "Admob", row.placement);
 }
 
 void Data_VN::Start() {

@@ -5,7 +5,7 @@
 // Tag and layer names that game code compares against. The tags are string views rather than
 // plain char pointers so that comparing one with any text compares the letters, never addresses.
 class GameConstant {
-public:
+  public:
     GameConstant() = delete;
 
     static constexpr std::string_view Tag_Player = "Player";

@@ -8,12 +8,18 @@ namespace {
 
 constexpr const char* kRemoveAds = "RemoveAds";
 
-cd::PrefsStore& Store() { return cd::World::Current().Service<cd::PrefsStore>(); }
+cd::PrefsStore& Store() {
+    return cd::World::Current().Service<cd::PrefsStore>();
+}
 
 }  // namespace
 
-bool PreferenceManager::GetAdsStatus() { return Store().GetInt(kRemoveAds, 0) == 0; }
-void PreferenceManager::SetAdsStatus(int value) { Store().SetInt(kRemoveAds, value); }
+bool PreferenceManager::GetAdsStatus() {
+    return Store().GetInt(kRemoveAds, 0) == 0;
+}
+void PreferenceManager::SetAdsStatus(int value) {
+    Store().SetInt(kRemoveAds, value);
+}
 
 CD_REFLECT(PreferenceManager) {
     type.StaticOp("GetAdsStatus", &PreferenceManager::GetAdsStatus)

@@ -2,7 +2,7 @@
 
 // The ads-removed switch. Ad loading and showing ask GetAdsStatus first.
 class PreferenceManager {
-public:
+  public:
     PreferenceManager() = delete;
 
     // True only while "RemoveAds" holds 0 (the fresh-install value); any other value, negative

@@ -7,7 +7,7 @@
 // value a fresh install reads live here and nowhere else. They keep no cache: a Get reads the
 // store, a Set writes it at once, and flushing is left to the store's own schedule.
 class PrefsManager {
-public:
+  public:
     PrefsManager() = delete;
 
     static constexpr const char* GameMode = "GameMode";

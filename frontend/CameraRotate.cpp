@@ -146,7 +146,8 @@ void CameraRotate::LateUpdate() {
         Orbit(zoomDampening * kDragFactor * 2.0f);
     }
     desiredDistance = std::clamp(desiredDistance, minDistance, maxDistance);
-    currentDistance += (desiredDistance - currentDistance) * std::clamp(zoomDampening * kDragFactor, 0.0f, 1.0f);
+    currentDistance +=
+        (desiredDistance - currentDistance) * std::clamp(zoomDampening * kDragFactor, 0.0f, 1.0f);
     position = targetObject->position() - (rotation * glm::vec3(0, 0, 1) * currentDistance + targetOffset);
     transform().SetPosition(position);
 }
@@ -158,7 +159,8 @@ void CameraRotate::Orbit(float interpolation) {
     currentRotation = transform().rotation();
     const float t = std::clamp(interpolation, 0.0f, 1.0f);
     // Through the shorter way round, as the engine's rotation blend does.
-    const glm::quat goal = glm::dot(currentRotation, desiredRotation) < 0.0f ? -desiredRotation : desiredRotation;
+    const glm::quat goal =
+        glm::dot(currentRotation, desiredRotation) < 0.0f ? -desiredRotation : desiredRotation;
     rotation = glm::normalize(glm::lerp(currentRotation, goal, t));
     transform().SetRotation(rotation);
 }

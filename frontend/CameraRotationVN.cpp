@@ -7,7 +7,8 @@
 
 void CameraRotationVN::Update() {
     const float dt = cd::Time::deltaTime();
-    camObj->SetRotation(glm::slerp(camObj->rotation(), target->rotation(), glm::clamp(10.0f * dt, 0.0f, 1.0f)));
+    camObj->SetRotation(
+        glm::slerp(camObj->rotation(), target->rotation(), glm::clamp(10.0f * dt, 0.0f, 1.0f)));
     if (isMainMenu) {
         Turn(speed * dt);
         return;
@@ -15,7 +16,8 @@ void CameraRotationVN::Update() {
     const bool touching = touchInput && touchInput->dragging();
     if (touching) {
         // The touch kit gives the movement since last frame; the position is that summed up.
-        const glm::vec2 now = wasTouching_ ? prevPos + touchInput->drag() / touchInput->dragSensitivity : prevPos;
+        const glm::vec2 now =
+            wasTouching_ ? prevPos + touchInput->drag() / touchInput->dragSensitivity : prevPos;
         Turn((now.x - prevPos.x) / 5.0f);
         prevPos = now;
     } else {

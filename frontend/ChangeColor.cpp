@@ -1,4 +1,3 @@
-#include "platform/runtime/World.h"
 #include "frontend/ChangeColor.h"
 
 #include <charconv>
@@ -9,6 +8,7 @@
 #include "platform/runtime/Log.h"
 #include "platform/runtime/MissingReferenceError.h"
 #include "platform/runtime/TypeBuilder.h"
+#include "platform/runtime/World.h"
 
 using cd::Material;
 
@@ -21,18 +21,21 @@ int ChangeColor::IndexOf(const cd::GameObject& button) {
 }
 
 cd::Material* ChangeColor::MaterialAt(int index) const {
-    if (index < 0 || static_cast<size_t>(index) >= bodyMaterials.size() || !bodyMaterials[static_cast<size_t>(index)])
+    if (index < 0 || static_cast<size_t>(index) >= bodyMaterials.size() ||
+        !bodyMaterials[static_cast<size_t>(index)])
         return nullptr;
     return bodyMaterials[static_cast<size_t>(index)].get();
 }
 
 cd::Material& ChangeColor::Current() const {
     if (cd::Material* material = MaterialAt(currentMaterialID)) return *material;
-    throw cd::MissingReferenceError("Material", "bodyMaterials[" + std::to_string(currentMaterialID) + "]", false);
+    throw cd::MissingReferenceError("Material", "bodyMaterials[" + std::to_string(currentMaterialID) + "]",
+                                    false);
 }
 
 std::shared_ptr<cd::Texture> ChangeColor::DecalAt(int index) const {
-    if (index >= 0 && static_cast<size_t>(index) < decalTextures.size()) return decalTextures[static_cast<size_t>(index)];
+    if (index >= 0 && static_cast<size_t>(index) < decalTextures.size())
+        return decalTextures[static_cast<size_t>(index)];
     cd::Log::Error("Paint: there is no decal " + std::to_string(index) + " (decals are 0 to " +
                    std::to_string(static_cast<int>(decalTextures.size()) - 1) + ")");
     return nullptr;
@@ -40,7 +43,8 @@ std::shared_ptr<cd::Texture> ChangeColor::DecalAt(int index) const {
 
 std::shared_ptr<cd::Texture> ChangeColor::StoredDecal() const {
     const int stored = cd::World::Current().Service<cd::PrefsStore>().GetInt(kDecalIdKey, 0);
-    if (stored >= 0 && static_cast<size_t>(stored) < decalTextures.size()) return decalTextures[static_cast<size_t>(stored)];
+    if (stored >= 0 && static_cast<size_t>(stored) < decalTextures.size())
+        return decalTextures[static_cast<size_t>(stored)];
     // A choice saved with a longer decal list: the first decal rather than a blank.
     DecalAt(stored);
     return decalTextures.empty() ? nullptr : decalTextures.front();

@@ -1,4 +1,3 @@
-#include "platform/runtime/World.h"
 #include "frontend/ColorRecord.h"
 
 #include <array>
@@ -9,6 +8,7 @@
 
 #include "platform/prefs/PrefsStore.h"
 #include "platform/runtime/Log.h"
+#include "platform/runtime/World.h"
 
 namespace {
 
@@ -108,7 +108,8 @@ cd::Color ColorRecord::Read(std::string_view key) {
     const std::string text = store.GetString(key, "");
     std::string why;
     if (auto color = Decode(text, &why)) return *color;
-    cd::Log::Error("Stored colour \"" + std::string(key) + "\" is unreadable (" + why + "); using (0, 0, 0, 0)");
+    cd::Log::Error("Stored colour \"" + std::string(key) + "\" is unreadable (" + why +
+                   "); using (0, 0, 0, 0)");
     return cd::Color::clear();
 }
 

@@ -7,10 +7,17 @@
 
 void LockingManager_VN::OnEnable() {
     switch (PrefsManager::GetLevelMode()) {
-        case 0: LockingValue = PrefsManager::GetLevelLocking(); break;
-        case 1: LockingValue = PrefsManager::GetSnowLevelLocking(); break;
-        case 2: LockingValue = PrefsManager::GetDesertLevelLocking(); break;
-        default: break;  // an unknown set keeps what was read before
+        case 0:
+            LockingValue = PrefsManager::GetLevelLocking();
+            break;
+        case 1:
+            LockingValue = PrefsManager::GetSnowLevelLocking();
+            break;
+        case 2:
+            LockingValue = PrefsManager::GetDesertLevelLocking();
+            break;
+        default:
+            break;  // an unknown set keeps what was read before
     }
     if (LockingValue >= ID) Unlock();
 }

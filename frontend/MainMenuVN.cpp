@@ -87,12 +87,13 @@ void MainMenuVN::OnEnable() {
         Modes->SetActive(true);
         PrefsManager::SetComeForModeSelection(0);
     }
-    claimListener_ = cd::DailyRewardsScreen::onClaimPrize.Subscribe(
-        [self = cd::Ref<MainMenuVN>(*this)](int day) {
+    claimListener_ =
+        cd::DailyRewardsScreen::onClaimPrize.Subscribe([self = cd::Ref<MainMenuVN>(*this)](int day) {
             if (self) self->Claim(day);
         });
 
-    if (cd::World::Current().Service<cd::Device>().SystemMemorySize() <= kLowMemoryMegabytes) PrefsManager::SetGameQuality(2);
+    if (cd::World::Current().Service<cd::Device>().SystemMemorySize() <= kLowMemoryMegabytes)
+        PrefsManager::SetGameQuality(2);
     currentNumberQuality = WrapOption(PrefsManager::GetGameQuality());
     SetGraphicQuality(currentNumberQuality);
 }
@@ -102,7 +103,8 @@ void MainMenuVN::OnDisable() {
     claimListener_ = 0;
 }
 
-void MainMenuVN::ShowOnly(cd::Ref<cd::GameObject>& shown, cd::Ref<cd::GameObject>& a, cd::Ref<cd::GameObject>& b) {
+void MainMenuVN::ShowOnly(cd::Ref<cd::GameObject>& shown, cd::Ref<cd::GameObject>& a,
+                          cd::Ref<cd::GameObject>& b) {
     shown->SetActive(true);
     a->SetActive(false);
     b->SetActive(false);
@@ -165,7 +167,8 @@ void MainMenuVN::SetSoundSources(bool enabled) {
     music.SetField("SoundManager's audio source");
     if (manager->transform().childCount() == 0)
         throw cd::MissingReferenceError("GameObject", "first child of the SoundManager", false);
-    cd::Ref<cd::AudioSource> effects = manager->transform().GetChild(0).gameObject().GetComponent<cd::AudioSource>();
+    cd::Ref<cd::AudioSource> effects =
+        manager->transform().GetChild(0).gameObject().GetComponent<cd::AudioSource>();
     effects.SetField("audio source of the SoundManager's first child");
     music->SetEnabled(enabled);
     effects->SetEnabled(enabled);

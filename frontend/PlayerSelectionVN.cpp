@@ -67,7 +67,8 @@ bool PlayerSelectionVN::IsVehicle(int val) const {
 
 int PlayerSelectionVN::VehicleOrFirst(int val, const char* what) const {
     if (IsVehicle(val)) return val;
-    cd::Log::Error(std::string("Garage: ") + what + " " + std::to_string(val) + " is not a vehicle of the list (0 to " +
+    cd::Log::Error(std::string("Garage: ") + what + " " + std::to_string(val) +
+                   " is not a vehicle of the list (0 to " +
                    std::to_string(static_cast<int>(selectedDogArray.size()) - 1) + "); showing vehicle 0");
     return 0;
 }
@@ -159,7 +160,8 @@ cd::Task<> PlayerSelectionVN::ShowPlayerFlow(int requested) {
     if (static_cast<size_t>(val) < SpecificationValue.size()) {
         const auto& values = SpecificationValue[static_cast<size_t>(val)].Values;
         for (size_t i = 0; i < sp_bar.size() && i < values.size(); ++i)
-            if (auto bar = sp_bar[i] ? sp_bar[i]->GetComponent<filled>() : cd::Ref<filled>()) bar->SetEndpoint(values[i]);
+            if (auto bar = sp_bar[i] ? sp_bar[i]->GetComponent<filled>() : cd::Ref<filled>())
+                bar->SetEndpoint(values[i]);
     }
 
     const bool last = val == static_cast<int>(selectedDogArray.size()) - 1;
@@ -177,7 +179,8 @@ cd::Task<> PlayerSelectionVN::ShowPlayerFlow(int requested) {
 
 void PlayerSelectionVN::UnlockSelectedDog() {
     if (!IsVehicle(ActivePlayervalue)) {
-        cd::Log::Error("Garage: the vehicle on display, " + std::to_string(ActivePlayervalue) + ", is not one of the list");
+        cd::Log::Error("Garage: the vehicle on display, " + std::to_string(ActivePlayervalue) +
+                       ", is not one of the list");
         return;
     }
     if (const auto price = PriceOf(ActivePlayervalue)) UnlockDog(*price);
@@ -186,7 +189,8 @@ void PlayerSelectionVN::UnlockSelectedDog() {
 void PlayerSelectionVN::UnlockDog(int dogVal) {
     Click();
     if (!IsVehicle(ActivePlayervalue)) {
-        cd::Log::Error("Garage: cannot buy vehicle " + std::to_string(ActivePlayervalue) + ": not one of the list");
+        cd::Log::Error("Garage: cannot buy vehicle " + std::to_string(ActivePlayervalue) +
+                       ": not one of the list");
         return;
     }
     // A negative price would pay the player for buying; an owned vehicle is not sold twice.

@@ -1,8 +1,8 @@
-#include "platform/runtime/World.h"
 #include "frontend/SaveNoticeLine.h"
 
 #include "platform/prefs/PrefsStore.h"
 #include "platform/runtime/TypeBuilder.h"
+#include "platform/runtime/World.h"
 
 void SaveNoticeLine::OnEnable() {
     Show();

@@ -27,10 +27,12 @@ void StoreScript::Start() {
     auto& store = cd::World::Current().Service<cd::PrefsStore>();
     for (size_t i = 0; i < watchvideoCount.size(); ++i) {
         const int needed = i < numberOfvideo.size() ? numberOfvideo[i] : 0;
-        SetLabel(watchvideoCount, i, std::to_string(store.GetInt(WatchKey(nextvideoNo), 0)) + " / " + std::to_string(needed));
+        SetLabel(watchvideoCount, i,
+                 std::to_string(store.GetInt(WatchKey(nextvideoNo), 0)) + " / " + std::to_string(needed));
         ++nextvideoNo;
     }
-    for (size_t i = 0; i < rewardText.size() && i < reward.size(); ++i) SetLabel(rewardText, i, std::to_string(reward[i]));
+    for (size_t i = 0; i < rewardText.size() && i < reward.size(); ++i)
+        SetLabel(rewardText, i, std::to_string(reward[i]));
 }
 
 void StoreScript::Update() {
@@ -42,7 +44,8 @@ void StoreScript::OnDestroy() {
 }
 
 bool StoreScript::IsOffer(int no) const {
-    return no >= 1 && static_cast<size_t>(no) <= numberOfvideo.size() && static_cast<size_t>(no) <= reward.size();
+    return no >= 1 && static_cast<size_t>(no) <= numberOfvideo.size() &&
+           static_cast<size_t>(no) <= reward.size();
 }
 
 void StoreScript::ShowRewardedAd(int no) {

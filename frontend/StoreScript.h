@@ -16,8 +16,8 @@ class StoreScript : public cd::MonoBehaviour {
     static constexpr const char* kWatchKey = "GetWatchVideo";
     static inline cd::Ref<StoreScript> instance;
 
-    std::vector<int32_t> numberOfvideo;           // videos needed, per offer
-    std::vector<int32_t> reward;                  // coins paid, per offer
+    std::vector<int32_t> numberOfvideo;              // videos needed, per offer
+    std::vector<int32_t> reward;                     // coins paid, per offer
     std::vector<cd::Ref<cd::Text>> watchvideoCount;  // "watched / needed", per offer
     std::vector<cd::Ref<cd::Text>> rewardText;
     cd::Ref<cd::Text> money{"money"};

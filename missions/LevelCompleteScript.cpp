@@ -36,7 +36,8 @@ void LevelCompleteScript::AdvanceUnlock() {
             Advance("SnowMode", &PrefsManager::GetSnowLevelLocking, &PrefsManager::SetSnowLevelLocking, true);
             break;
         case 2:
-            Advance("ThirdMode", &PrefsManager::GetDesertLevelLocking, &PrefsManager::SetDesertLevelLocking, false);
+            Advance("ThirdMode", &PrefsManager::GetDesertLevelLocking, &PrefsManager::SetDesertLevelLocking,
+                    false);
             break;
         default:
             break;

@@ -9,8 +9,8 @@ namespace {
 cd::GameObject& Child(const cd::GameObject& button, int index) {
     const cd::Transform& transform = button.transform();
     if (index >= transform.childCount())
-        throw cd::MissingReferenceError("GameObject", "child " + std::to_string(index) + " of " + button.name(),
-                                        false);
+        throw cd::MissingReferenceError("GameObject",
+                                        "child " + std::to_string(index) + " of " + button.name(), false);
     return transform.GetChild(index).gameObject();
 }
 

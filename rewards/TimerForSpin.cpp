@@ -1,4 +1,3 @@
-#include "platform/runtime/World.h"
 #include "rewards/TimerForSpin.h"
 
 #include <fmt/format.h>
@@ -9,6 +8,7 @@
 #include "platform/prefs/PrefsStore.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/TypeBuilder.h"
+#include "platform/runtime/World.h"
 #include "rewards/FortuneWheel.h"
 
 namespace {

@@ -17,9 +17,9 @@ class VN_AdsCall : public cd::MonoBehaviour {
     using RewardUserDelegate = std::function<void()>;
     using AfterLoading = std::function<void()>;
 
-    bool testingMode = false;     // test ad units; the remote switch and interval are ignored
-    bool disbaleLogMode = true;   // ad log lines are suppressed
-    int32_t a = 0;                // the rewarded format showRewardADsBoth uses next: 0 video, 1 interstitial
+    bool testingMode = false;    // test ad units; the remote switch and interval are ignored
+    bool disbaleLogMode = true;  // ad log lines are suppressed
+    int32_t a = 0;               // the rewarded format showRewardADsBoth uses next: 0 video, 1 interstitial
 
     static inline AdsLoadingStatus rewardADs_Status = AdsLoadingStatus::NotLoaded;
     static inline AdsLoadingStatus rewardInterstitial_Status = AdsLoadingStatus::NotLoaded;
@@ -27,7 +27,6 @@ class VN_AdsCall : public cd::MonoBehaviour {
     static inline AdsLoadingStatus smallBanner_Status = AdsLoadingStatus::NotLoaded;
     static inline AdsLoadingStatus small2ndBanner_Status = AdsLoadingStatus::NotLoaded;
     static inline AdsLoadingStatus bigBanner_Status = AdsLoadingStatus::NotLoaded;
-
 
     virtual bool checkSmallFirstBannerAD() = 0;
     virtual void loadBanner1() = 0;

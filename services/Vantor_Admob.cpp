@@ -48,7 +48,8 @@ bool AdsRemoved() {
 }
 
 bool Reachable() {
-    return cd::World::Current().Service<cd::Device>().internetReachability() != cd::NetworkReachability::NotReachable;
+    return cd::World::Current().Service<cd::Device>().internetReachability() !=
+           cd::NetworkReachability::NotReachable;
 }
 
 double Now() {
@@ -496,8 +497,8 @@ const Vantor_Admob::FullScreenFormat<cd::RewardedAd> Vantor_Admob::kRewardedVide
                 .placement = nullptr,
                 .earned =
                     [](Vantor_Admob&, const cd::AdReward& earned) {
-                        cd::World::Current().Service<cd::AnalyticsSdk>().NewAdEvent(AdAction::Show, AdType::RewardedVideo, "Admob",
-                                                               "Admob_RewardedVideo");
+                        cd::World::Current().Service<cd::AnalyticsSdk>().NewAdEvent(
+                            AdAction::Show, AdType::RewardedVideo, "Admob", "Admob_RewardedVideo");
                         LogLine(fmt::format("Rewarded ad granted a reward: {} {}",
                                             cd::codec::PrintDouble(earned.amount), earned.type));
                     }},
@@ -785,7 +786,8 @@ void Vantor_Admob::Present(Ad& ad, const Presentation& how) {
     NoteFullScreenAd();
     if (how.willDisplay) Record(*how.willDisplay);
     if (how.placement)
-        cd::World::Current().Service<cd::AnalyticsSdk>().NewAdEvent(AdAction::Show, how.type, "Admob", how.placement);
+        cd::World::Current().Service<cd::AnalyticsSdk>().NewAdEvent(AdAction::Show, how.type, "Admob",
+                                                                    how.placement);
     if constexpr (std::is_same_v<Ad, cd::InterstitialAd>) {
         ad.Show();
     } else {

@@ -35,7 +35,8 @@ std::string KeyNames() {
 }  // namespace
 
 void Codec<admobADIDs>::Read(const nlohmann::json& j, admobADIDs& out, RefResolver&) {
-    if (!j.is_object()) throw FieldError("expected an object of ad unit identifiers, got " + codec::Describe(j));
+    if (!j.is_object())
+        throw FieldError("expected an object of ad unit identifiers, got " + codec::Describe(j));
     admobADIDs ids;
     for (const auto& [key, value] : j.items()) {
         std::string admobADIDs::*member = nullptr;

@@ -1,12 +1,13 @@
 #include "app/dev/SandboxDrive.h"
 
 #include <algorithm>
-#include <limits>
-
 #include <glm/gtc/quaternion.hpp>
+#include <limits>
 
 #include "platform/input/Input.h"
 #include "platform/input/InputActions.h"
+#include "platform/kits/hud/MiniMap.h"
+#include "platform/kits/hud/NavMarkers.h"
 #include "platform/kits/vehicles/BikeCamera.h"
 #include "platform/kits/vehicles/BikeController.h"
 #include "platform/kits/vehicles/BikeSettings.h"
@@ -14,11 +15,9 @@
 #include "platform/kits/vehicles/CarController.h"
 #include "platform/kits/vehicles/HeliFollowCamera.h"
 #include "platform/kits/vehicles/HelicopterController.h"
-#include "platform/kits/hud/MiniMap.h"
-#include "platform/kits/hud/NavMarkers.h"
+#include "platform/kits/vehicles/TrainController.h"
 #include "platform/kits/walker/ThirdPersonCamera.h"
 #include "platform/kits/walker/ThirdPersonController.h"
-#include "platform/kits/vehicles/TrainController.h"
 #include "platform/kits/weapons/WeaponCameraEffect.h"
 #include "platform/kits/weapons/WeaponLauncher.h"
 #include "platform/physics/Rigidbody.h"
@@ -71,7 +70,9 @@ void SandboxDrive::Start() {
     UseCamera(walkerCamera.get());
 }
 
-std::string SandboxDrive::driving() const { return driven_ ? driven_->name() : std::string(); }
+std::string SandboxDrive::driving() const {
+    return driven_ ? driven_->name() : std::string();
+}
 
 GameObject* SandboxDrive::Nearest() const {
     if (!walker) return nullptr;
@@ -146,7 +147,8 @@ void SandboxDrive::Take(GameObject& vehicle) {
                 heli->EngineOn();
             }
             UseCamera(followCamera.get());
-            if (auto rig = followCamera ? followCamera->GetComponent<HeliFollowCamera>() : Ref<HeliFollowCamera>()) {
+            if (auto rig =
+                    followCamera ? followCamera->GetComponent<HeliFollowCamera>() : Ref<HeliFollowCamera>()) {
                 rig->target = Ref<Transform>(vehicle.transform());
                 rig->SnapToTarget();
             }
@@ -166,7 +168,8 @@ void SandboxDrive::Park(GameObject& vehicle) {
                 car->handbrakeInput = 1.0f;
                 car->SetEnabled(false);
             }
-            if (auto launcher = vehicle.GetComponentInChildren<WeaponLauncher>(true)) launcher->SetEnabled(false);
+            if (auto launcher = vehicle.GetComponentInChildren<WeaponLauncher>(true))
+                launcher->SetEnabled(false);
             break;
         case Kind::Bike:
             if (auto bike = vehicle.GetComponent<BikeController>()) {
@@ -202,7 +205,8 @@ void SandboxDrive::Exit() {
         glm::vec3 ahead = at.forward();
         ahead.y = 0.0f;
         walker->transform().SetPosition(side);
-        if (glm::length(ahead) > 0.01f) walker->transform().SetRotation(glm::quatLookAt(-glm::normalize(ahead), glm::vec3(0, 1, 0)));
+        if (glm::length(ahead) > 0.01f)
+            walker->transform().SetRotation(glm::quatLookAt(-glm::normalize(ahead), glm::vec3(0, 1, 0)));
         if (auto body = walker->GetComponent<Rigidbody>()) body->SetVelocity(glm::vec3(0.0f));
         walker->SetActive(true);
     }

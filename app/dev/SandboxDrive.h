@@ -21,7 +21,7 @@ class Text;
 // helicopter climbs with throttle, sinks with brake, turns with steer and flies forward with nitro
 // (back with the hand brake). The train starts with throttle and stops with brake.
 class SandboxDrive : public MonoBehaviour {
-public:
+  public:
     Ref<GameObject> walker{"walker"};
     Ref<GameObject> walkerCamera{"walkerCamera"};
     Ref<GameObject> vehicleCamera{"vehicleCamera"};  // CarCamera: cars, tank, boat
@@ -29,9 +29,9 @@ public:
     Ref<GameObject> followCamera{"followCamera"};    // HeliFollowCamera: helicopter, train
     std::vector<Ref<GameObject>> vehicles;
     Ref<Text> prompt{"prompt"};
-    Ref<MiniMap> miniMap{"miniMap"};        // follows whatever the player is in
-    Ref<NavMarkers> markers{"markers"};     // measured from the player, seen through the camera in use
-    float enterDistance = 6.0f;  // metres from the walker to a vehicle's origin
+    Ref<MiniMap> miniMap{"miniMap"};     // follows whatever the player is in
+    Ref<NavMarkers> markers{"markers"};  // measured from the player, seen through the camera in use
+    float enterDistance = 6.0f;          // metres from the walker to a vehicle's origin
 
     // Takes the nearest vehicle in reach; false when none is.
     bool Enter();
@@ -44,7 +44,7 @@ public:
     void Start() override;
     void Update() override;
 
-private:
+  private:
     enum class Kind { None, Car, Bike, Heli, Train };
     static Kind KindOf(const GameObject& vehicle);
 

@@ -16,13 +16,17 @@ constexpr const char* kCoinsKey = "COINSEARNED";
 }  // namespace
 
 MonkeyChecks::MonkeyChecks(cd::World& world, cd::SimulatedAds& ads, std::function<bool()> anyTapTarget)
-    : world_(world), ads_(ads), anyTapTarget_(std::move(anyTapTarget)), errors_(std::make_shared<EscapedErrorSink>()) {
+    : world_(world),
+      ads_(ads),
+      anyTapTarget_(std::move(anyTapTarget)),
+      errors_(std::make_shared<EscapedErrorSink>()) {
     cd::Log::AddSink(errors_);
     rising_.push_back({"UNLOCKED_LEVEL", &PrefsManager::GetLevelLocking});
     rising_.push_back({"UNLOCKLEVELSNOW", &PrefsManager::GetSnowLevelLocking});
     rising_.push_back({"UNLOCKLEVELDESERT", &PrefsManager::GetDesertLevelLocking});
     for (int slot = 0; slot < kVehicleSlots; ++slot)
-        rising_.push_back({"player" + std::to_string(slot), [slot] { return PrefsManager::GetPlayerState(slot); }});
+        rising_.push_back(
+            {"player" + std::to_string(slot), [slot] { return PrefsManager::GetPlayerState(slot); }});
     for (auto& key : rising_) key.last = key.read();
 }
 
@@ -51,7 +55,8 @@ std::optional<std::string> MonkeyChecks::CoinFault() const {
 std::optional<std::string> MonkeyChecks::UnlockFault() {
     for (auto& key : rising_) {
         const int now = key.read();
-        if (now < key.last) return fmt::format("unlock key {} went down from {} to {}", key.key, key.last, now);
+        if (now < key.last)
+            return fmt::format("unlock key {} went down from {} to {}", key.key, key.last, now);
         key.last = now;
     }
     return std::nullopt;

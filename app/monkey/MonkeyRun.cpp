@@ -53,9 +53,8 @@ MonkeyRun::MonkeyRun(GameSession& session, uint32_t seed)
     cd::Random::InitState(seed);
     // The monkey decides when an ad closes, so that it can close one early or leave it up long.
     session_.services().ads().settings().closeByItself = false;
-    sceneSubscription_ = world_.sceneLoaded.Subscribe([this](const cd::Scene& scene) {
-        Note("scene " + scene.name + " started");
-    });
+    sceneSubscription_ = world_.sceneLoaded.Subscribe(
+        [this](const cd::Scene& scene) { Note("scene " + scene.name + " started"); });
 }
 
 MonkeyRun::~MonkeyRun() {
@@ -81,11 +80,12 @@ int MonkeyRun::Run(double seconds, const std::string& firstScene, std::ostream& 
     }
     const long long ran = frames - (last - frame());
     out << fmt::format(
-               "monkey: seed {}: {} frames ({:.0f} s{}): {} taps, {} inputs, {} scene loads, {} pauses, {} ads "
+               "monkey: seed {}: {} frames ({:.0f} s{}): {} taps, {} inputs, {} scene loads, {} pauses, {} "
+               "ads "
                "closed, {} ad network changes; no fault found",
                seed_, ran, static_cast<double>(ran) * world_.frameTime(),
-               world_.quitRequested() ? ", until the game quit" : "", tally_.taps, tally_.inputs, tally_.scenes,
-               tally_.pauses, tally_.ads, tally_.weather)
+               world_.quitRequested() ? ", until the game quit" : "", tally_.taps, tally_.inputs,
+               tally_.scenes, tally_.pauses, tally_.ads, tally_.weather)
         << std::endl;
     return kSuccess;
 }
@@ -151,11 +151,20 @@ void MonkeyRun::SetSource(const cd::InputSource& source, float value) {
     cd::InputSystem& input = world_.Service<cd::InputSystem>();
     const bool down = value != 0.0f;
     switch (source.kind) {
-        case cd::InputSource::Kind::Key: input.SetKey(source.code, down); break;
-        case cd::InputSource::Kind::MouseButton: input.SetMouseButton(source.code, down); break;
-        case cd::InputSource::Kind::PadButton: input.SetPadButton(source.code, down); break;
-        case cd::InputSource::Kind::PadAxis: input.SetPadAxis(source.code, value); break;
-        case cd::InputSource::Kind::MouseAxis: break;
+        case cd::InputSource::Kind::Key:
+            input.SetKey(source.code, down);
+            break;
+        case cd::InputSource::Kind::MouseButton:
+            input.SetMouseButton(source.code, down);
+            break;
+        case cd::InputSource::Kind::PadButton:
+            input.SetPadButton(source.code, down);
+            break;
+        case cd::InputSource::Kind::PadAxis:
+            input.SetPadAxis(source.code, value);
+            break;
+        case cd::InputSource::Kind::MouseAxis:
+            break;
     }
 }
 
@@ -222,8 +231,9 @@ void MonkeyRun::ChangeAdWeather() {
         }
         case 2: {
             const bool online = Chance(0.7);
-            world_.Service<cd::Device>().SetInternetReachability(online ? cd::NetworkReachability::ReachableViaLocalAreaNetwork
-                                                       : cd::NetworkReachability::NotReachable);
+            world_.Service<cd::Device>().SetInternetReachability(
+                online ? cd::NetworkReachability::ReachableViaLocalAreaNetwork
+                       : cd::NetworkReachability::NotReachable);
             Note(online ? "net online" : "net offline");
             break;
         }
@@ -246,8 +256,9 @@ void MonkeyRun::CloseAdIfUp() {
     // No frame runs while it is up, as on a phone.
     clock_.Advance(seconds);
     const bool skip = early && IsRewarded(up->format);
-    Note(fmt::format("{} ad up, {}closed {} after {:.1f} s{}", cd::AdFormatName(up->format), clicked ? "clicked, " : "",
-                     early ? "early" : "late", seconds, skip ? " (reward skipped)" : ""));
+    Note(fmt::format("{} ad up, {}closed {} after {:.1f} s{}", cd::AdFormatName(up->format),
+                     clicked ? "clicked, " : "", early ? "early" : "late", seconds,
+                     skip ? " (reward skipped)" : ""));
     ++tally_.ads;
     ads.Close(skip);
 }
@@ -273,14 +284,15 @@ long long MonkeyRun::frame() const {
 }
 
 int MonkeyRun::Report(const std::string& fault, std::ostream& errors) const {
-    errors << fmt::format("monkey: seed {}: FAULT at frame {} ({:.2f} s): {}\n", seed_, frame(), world_.realtimeNow(),
-                          fault)
+    errors << fmt::format("monkey: seed {}: FAULT at frame {} ({:.2f} s): {}\n", seed_, frame(),
+                          world_.realtimeNow(), fault)
            << fmt::format("monkey: the last {} actions, oldest first:\n", history_.size());
     history_.Print(errors);
-    errors << fmt::format(
-                  "monkey: to see it again: citydrive --headless --monkey {:g} --seed {} on the same saved data "
-                  "(with --fresh-data if this run had it)\n",
-                  seconds_, seed_)
-           << std::flush;
+    errors
+        << fmt::format(
+               "monkey: to see it again: citydrive --headless --monkey {:g} --seed {} on the same saved data "
+               "(with --fresh-data if this run had it)\n",
+               seconds_, seed_)
+        << std::flush;
     return kFault;
 }

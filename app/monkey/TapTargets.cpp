@@ -24,7 +24,8 @@ bool Reaches(const cd::UILayout& layout, const cd::UILayout::Element& element, g
     const cd::UIRect rect = layout.ScreenRectOf(*element.object);
     if (rect.width <= 0.0f || rect.height <= 0.0f) return false;
     point = rect.center();
-    if (point.x < 0.0f || point.y < 0.0f || point.x > TapTargets::kScreen.x || point.y > TapTargets::kScreen.y)
+    if (point.x < 0.0f || point.y < 0.0f || point.x > TapTargets::kScreen.x ||
+        point.y > TapTargets::kScreen.y)
         return false;
     const int hit = layout.Raycast(point);
     return hit >= 0 && IsAtOrUnder(*layout.elements()[static_cast<size_t>(hit)].object, *element.object);

@@ -15,7 +15,10 @@ inline void* CountedBulletAlloc(size_t size) {
     bulletAllocations.fetch_add(1, std::memory_order_relaxed);
     return std::malloc(size);
 }
-inline void BulletFree(void* memory) { std::free(memory); }
-[[maybe_unused]] inline const bool bulletHooked = (btAlignedAllocSetCustom(CountedBulletAlloc, BulletFree), true);
+inline void BulletFree(void* memory) {
+    std::free(memory);
+}
+[[maybe_unused]] inline const bool bulletHooked =
+    (btAlignedAllocSetCustom(CountedBulletAlloc, BulletFree), true);
 
 }  // namespace bench

@@ -87,7 +87,9 @@ AnimationState& Animation::operator[](std::string_view name) {
     throw MissingReferenceError("AnimationState", std::string(name), false);
 }
 
-bool Animation::Play() { return clip && Play(clip->name); }
+bool Animation::Play() {
+    return clip && Play(clip->name);
+}
 
 bool Animation::Play(std::string_view name) {
     Entry* played = Find(name);
@@ -189,13 +191,15 @@ float Animation::SampleTime(const Entry& entry) const {
     const float t = entry.state.time;
     if (!(length > 0.0f)) return 0.0f;
     switch (ModeOf(entry)) {
-        case WrapMode::Loop: return t - std::floor(t / length) * length;
+        case WrapMode::Loop:
+            return t - std::floor(t / length) * length;
         case WrapMode::PingPong: {
             const float period = 2.0f * length;
             const float p = t - std::floor(t / period) * period;
             return p <= length ? p : period - p;
         }
-        default: return std::clamp(t, 0.0f, length);
+        default:
+            return std::clamp(t, 0.0f, length);
     }
 }
 

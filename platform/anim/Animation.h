@@ -19,7 +19,7 @@ namespace cd {
 // component first runs. It writes nothing while no clip plays, so a stopped player leaves its
 // nodes as they are.
 class Animation : public Behaviour, public AnimationPlayer {
-public:
+  public:
     std::shared_ptr<AnimationClip> clip;
     std::vector<std::shared_ptr<AnimationClip>> clips;
     bool playAutomatically = true;
@@ -49,7 +49,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     struct Entry {
         AnimationState state;
         ClipSampler sampler;

@@ -18,9 +18,9 @@ struct AnimationChannel {
     std::string nodePath;
     Property property = Property::Translation;
     Interpolation interpolation = Interpolation::Linear;
-    std::vector<float> times;           // seconds, ascending
-    std::vector<glm::vec3> vectors;     // Translation and Scale keys, one per time
-    std::vector<glm::quat> rotations;   // Rotation keys, one per time
+    std::vector<float> times;          // seconds, ascending
+    std::vector<glm::vec3> vectors;    // Translation and Scale keys, one per time
+    std::vector<glm::quat> rotations;  // Rotation keys, one per time
 };
 
 // A named node animation: what a model file's animation or a designer's clip holds. The animator,

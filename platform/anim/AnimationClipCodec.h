@@ -26,7 +26,9 @@ struct Codec<std::shared_ptr<AnimationClip>> {
     static void Parse(std::string_view text, std::shared_ptr<AnimationClip>& out, RefResolver&) {
         out = text == "none" ? nullptr : Load(text);
     }
-    static std::string Print(const std::shared_ptr<AnimationClip>& clip) { return clip ? clip->name : "none"; }
+    static std::string Print(const std::shared_ptr<AnimationClip>& clip) {
+        return clip ? clip->name : "none";
+    }
 
     static std::shared_ptr<AnimationClip> Load(std::string_view name) {
         auto clip = AnimationClipLibrary::Find(name);

@@ -29,7 +29,9 @@ void AnimationClipLibrary::Remove(std::string_view name) {
     if (auto found = clips.find(name); found != clips.end()) clips.erase(found);
 }
 
-void AnimationClipLibrary::Clear() { TheStore().clips.clear(); }
+void AnimationClipLibrary::Clear() {
+    TheStore().clips.clear();
+}
 
 std::shared_ptr<AnimationClip> AnimationClipLibrary::Find(std::string_view name) {
     Store& store = TheStore();
@@ -40,6 +42,8 @@ std::shared_ptr<AnimationClip> AnimationClipLibrary::Find(std::string_view name)
     return loaded;
 }
 
-void AnimationClipLibrary::SetLoader(Loader loader) { TheStore().loader = std::move(loader); }
+void AnimationClipLibrary::SetLoader(Loader loader) {
+    TheStore().loader = std::move(loader);
+}
 
 }  // namespace cd

@@ -13,7 +13,7 @@ namespace cd {
 // loader set by a higher layer (the model importer) is asked for names not added yet, so that
 // "models/walker.glb#Walk" can load on first use.
 class AnimationClipLibrary {
-public:
+  public:
     using Loader = std::function<std::shared_ptr<AnimationClip>(std::string_view name)>;
 
     static void Add(std::shared_ptr<AnimationClip> clip);

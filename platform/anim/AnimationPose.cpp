@@ -13,7 +13,7 @@ int AnimationPose::Bind(std::string_view nodePath, Property property) {
     for (size_t i = 0; i < targets_.size(); ++i)
         if (targets_[i].node.get() == node && targets_[i].property == property) return static_cast<int>(i);
     Target target{Ref<Transform>(*node), property, glm::vec3(0.0f), node->localRotation(), glm::vec3(0.0f),
-                  glm::vec4(0.0f), 0.0f, glm::vec3(0.0f), node->localRotation()};
+                  glm::vec4(0.0f),       0.0f,     glm::vec3(0.0f), node->localRotation()};
     target.restVector = property == Property::Scale ? node->localScale() : node->localPosition();
     target.frozenVector = target.restVector;
     targets_.push_back(target);

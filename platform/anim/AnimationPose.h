@@ -1,10 +1,9 @@
 #pragma once
 
-#include <string_view>
-#include <vector>
-
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <string_view>
+#include <vector>
 
 #include "platform/anim/AnimationClip.h"
 #include "platform/runtime/Ref.h"
@@ -17,7 +16,7 @@ namespace cd {
 // weight (a crossfade from a clip that moves fewer nodes), the value the property had when it was
 // bound fills the rest.
 class AnimationPose {
-public:
+  public:
     using Property = AnimationChannel::Property;
 
     // Forgets every binding; nodes are looked up below `root` from then on.
@@ -39,7 +38,7 @@ public:
     // The weight the samples of this frame gave a target so far.
     float weight(int target) const { return targets_[static_cast<size_t>(target)].weight; }
 
-private:
+  private:
     struct Target {
         Ref<Transform> node;
         Property property;

@@ -11,10 +11,10 @@ namespace cd {
 // One clip of a legacy Animation and how it plays. Game code may change time, speed, weight and
 // wrapMode at any time.
 class AnimationState {
-public:
+  public:
     std::string name;
     std::shared_ptr<AnimationClip> clip;
-    float time = 0.0f;    // seconds since it started, not wrapped
+    float time = 0.0f;  // seconds since it started, not wrapped
     float speed = 1.0f;
     float weight = 0.0f;
     bool enabled = false;  // playing

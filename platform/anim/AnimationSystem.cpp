@@ -73,8 +73,9 @@ void AnimationSystem::StepList(std::vector<AnimationPlayer*>& list, float dt, fl
 }
 
 size_t AnimationSystem::playerCount() const {
-    return static_cast<size_t>(std::count_if(timelines_.begin(), timelines_.end(), [](auto* p) { return p; }) +
-                               std::count_if(players_.begin(), players_.end(), [](auto* p) { return p; }));
+    return static_cast<size_t>(
+        std::count_if(timelines_.begin(), timelines_.end(), [](auto* p) { return p; }) +
+        std::count_if(players_.begin(), players_.end(), [](auto* p) { return p; }));
 }
 
 }  // namespace cd

@@ -11,7 +11,7 @@ namespace cd {
 // LateUpdate: timelines first (they may switch objects on and drive nodes), then animators and
 // clip players in the order they were switched on. Players join while enabled and active.
 class AnimationSystem {
-public:
+  public:
     enum class Order { Timeline, Player };
 
     explicit AnimationSystem(World& world);
@@ -24,10 +24,12 @@ public:
     void Step();
     size_t playerCount() const;
 
-private:
+  private:
     void StepList(std::vector<AnimationPlayer*>& list, float dt, float unscaledDt);
     static void Compact(std::vector<AnimationPlayer*>& list);
-    std::vector<AnimationPlayer*>& ListOf(Order order) { return order == Order::Timeline ? timelines_ : players_; }
+    std::vector<AnimationPlayer*>& ListOf(Order order) {
+        return order == Order::Timeline ? timelines_ : players_;
+    }
 
     World& world_;
     World::HookId hook_ = 0;

@@ -71,7 +71,9 @@ int Animator::StringToHash(std::string_view name) {
     return static_cast<int>(hash);
 }
 
-void Animator::OnEnable() { World::Current().Service<AnimationSystem>().Add(*this, AnimationSystem::Order::Player); }
+void Animator::OnEnable() {
+    World::Current().Service<AnimationSystem>().Add(*this, AnimationSystem::Order::Player);
+}
 
 void Animator::OnDisable() {
     if (auto* system = World::Current().FindService<AnimationSystem>()) system->Remove(*this);
@@ -119,8 +121,9 @@ void Animator::Bind() {
         } else {
             std::vector<size_t> order(s.blendTree.size());
             std::iota(order.begin(), order.end(), size_t{0});
-            std::stable_sort(order.begin(), order.end(),
-                             [&](size_t a, size_t b) { return s.blendTree[a].threshold < s.blendTree[b].threshold; });
+            std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+                return s.blendTree[a].threshold < s.blendTree[b].threshold;
+            });
             for (size_t i : order) {
                 state.samplers.emplace_back().Bind(s.blendTree[i].motion, pose_);
                 state.thresholds.push_back(s.blendTree[i].threshold);
@@ -138,7 +141,8 @@ void Animator::Bind() {
     for (const AnimatorStateTransition& t : c.transitions) {
         Transition transition{t.from.empty() ? -1 : c.FindState(t.from), c.FindState(t.to), &t, {}};
         for (const AnimatorCondition& condition : t.conditions)
-            transition.conditions.push_back({condition.mode, c.FindParameter(condition.parameter), condition.threshold});
+            transition.conditions.push_back(
+                {condition.mode, c.FindParameter(condition.parameter), condition.threshold});
         transitions_.push_back(std::move(transition));
     }
     ResetState();
@@ -159,18 +163,22 @@ void Animator::ResetState() {
 
 // --- parameters ---
 
-Animator::Parameter* Animator::FindParameter(int hash, Type type, const char* operation, std::string_view name) {
+Animator::Parameter* Animator::FindParameter(int hash, Type type, const char* operation,
+                                             std::string_view name) {
     if (!EnsureBound()) return nullptr;
-    const auto which = [&] { return name.empty() ? "#" + std::to_string(hash) : "'" + std::string(name) + "'"; };
+    const auto which = [&] {
+        return name.empty() ? "#" + std::to_string(hash) : "'" + std::string(name) + "'";
+    };
     for (Parameter& p : parameters_) {
         if (p.hash != hash) continue;
         const bool fits = p.type == type || (type == Type::Bool && p.type == Type::Trigger);
         if (fits) return &p;
-        Log::Warning(std::string("Animator.") + operation + " on '" + gameObject().Path() + "': parameter " + which() +
-                     " has another type");
+        Log::Warning(std::string("Animator.") + operation + " on '" + gameObject().Path() + "': parameter " +
+                     which() + " has another type");
         return nullptr;
     }
-    Log::Warning(std::string("Animator.") + operation + " on '" + gameObject().Path() + "': no parameter " + which());
+    Log::Warning(std::string("Animator.") + operation + " on '" + gameObject().Path() + "': no parameter " +
+                 which());
     return nullptr;
 }
 
@@ -178,7 +186,8 @@ void Animator::SetFloat(std::string_view name, float value) {
     if (Parameter* p = FindParameter(StringToHash(name), Type::Float, "SetFloat", name)) p->number = value;
 }
 void Animator::SetInteger(std::string_view name, int value) {
-    if (Parameter* p = FindParameter(StringToHash(name), Type::Int, "SetInteger", name)) p->number = static_cast<float>(value);
+    if (Parameter* p = FindParameter(StringToHash(name), Type::Int, "SetInteger", name))
+        p->number = static_cast<float>(value);
 }
 void Animator::SetBool(std::string_view name, bool value) {
     if (Parameter* p = FindParameter(StringToHash(name), Type::Bool, "SetBool", name)) p->flag = value;
@@ -187,7 +196,8 @@ void Animator::SetTrigger(std::string_view name) {
     if (Parameter* p = FindParameter(StringToHash(name), Type::Trigger, "SetTrigger", name)) p->flag = true;
 }
 void Animator::ResetTrigger(std::string_view name) {
-    if (Parameter* p = FindParameter(StringToHash(name), Type::Trigger, "ResetTrigger", name)) p->flag = false;
+    if (Parameter* p = FindParameter(StringToHash(name), Type::Trigger, "ResetTrigger", name))
+        p->flag = false;
 }
 float Animator::GetFloat(std::string_view name) {
     const Parameter* p = FindParameter(StringToHash(name), Type::Float, "GetFloat", name);
@@ -235,8 +245,8 @@ bool Animator::GetBool(int id) {
 int Animator::FindStateOrWarn(std::string_view name, const char* operation) const {
     const int state = bound_ ? bound_->FindState(name) : -1;
     if (state < 0)
-        Log::Warning(std::string("Animator.") + operation + " on '" + gameObject().Path() + "': no state named '" +
-                     std::string(name) + "'");
+        Log::Warning(std::string("Animator.") + operation + " on '" + gameObject().Path() +
+                     "': no state named '" + std::string(name) + "'");
     return state;
 }
 
@@ -253,7 +263,8 @@ void Animator::Play(std::string_view stateName, int, float normalizedTime) {
         fromFrozen_ = false;
         return;
     }
-    current_ = {state, normalizedTime == kNoTime ? 0.0f : normalizedTime, normalizedTime == kNoTime ? 0.0f : normalizedTime};
+    current_ = {state, normalizedTime == kNoTime ? 0.0f : normalizedTime,
+                normalizedTime == kNoTime ? 0.0f : normalizedTime};
     next_ = {};
     fadeTime_ = fadeDuration_ = 0.0f;
     fromFrozen_ = false;
@@ -263,7 +274,8 @@ void Animator::CrossFade(std::string_view stateName, float normalizedTransitionD
                          float normalizedTimeOffset) {
     if (!EnsureBound() || current_.state < 0) return;
     State& from = states_[static_cast<size_t>(current_.state)];
-    const float seconds = normalizedTransitionDuration * LengthOf(from) / std::max(std::abs(from.speed), kShortest);
+    const float seconds =
+        normalizedTransitionDuration * LengthOf(from) / std::max(std::abs(from.speed), kShortest);
     CrossFadeInFixedTime(stateName, seconds, layer, normalizedTimeOffset);
 }
 
@@ -273,7 +285,8 @@ void Animator::CrossFadeInFixedTime(std::string_view stateName, float fixedTrans
     const int state = FindStateOrWarn(stateName, "CrossFade");
     if (state < 0) return;
     if (IsInTransition() ? next_.state == state : current_.state == state) return;
-    BeginCrossFade(state, fixedTransitionDuration, normalizedTimeOffset == kNoTime ? 0.0f : normalizedTimeOffset);
+    BeginCrossFade(state, fixedTransitionDuration,
+                   normalizedTimeOffset == kNoTime ? 0.0f : normalizedTimeOffset);
 }
 
 void Animator::BeginCrossFade(int state, float seconds, float offset) {
@@ -304,7 +317,9 @@ void Animator::FinishCrossFade() {
 
 // --- state information ---
 
-bool Animator::IsInTransition(int) const { return next_.state >= 0; }
+bool Animator::IsInTransition(int) const {
+    return next_.state >= 0;
+}
 
 float Animator::transitionProgress() const {
     return IsInTransition() ? std::clamp(fadeTime_ / fadeDuration_, 0.0f, 1.0f) : 0.0f;
@@ -365,7 +380,8 @@ float Animator::LengthOf(State& state) {
     if (state.blendParameter < 0) return std::max(state.samplers.front().length(), kShortest);
     Weigh(state);
     float length = 0.0f;
-    for (size_t i = 0; i < state.samplers.size(); ++i) length += state.weights[i] * state.samplers[i].length();
+    for (size_t i = 0; i < state.samplers.size(); ++i)
+        length += state.weights[i] * state.samplers[i].length();
     return std::max(length, kShortest);
 }
 
@@ -376,18 +392,31 @@ void Animator::MoveOn(Playing& playing, float step) {
 }
 
 bool Animator::Holds(const Transition& t) const {
-    if (t.definition->hasExitTime && !PassedExitTime(current_.previousTime, current_.time, t.definition->exitTime))
+    if (t.definition->hasExitTime &&
+        !PassedExitTime(current_.previousTime, current_.time, t.definition->exitTime))
         return false;
     for (const Condition& c : t.conditions) {
         const Parameter& p = parameters_[static_cast<size_t>(c.parameter)];
         bool holds = false;
         switch (c.mode) {
-            case Mode::If: holds = p.flag; break;
-            case Mode::IfNot: holds = !p.flag; break;
-            case Mode::Greater: holds = p.number > c.threshold; break;
-            case Mode::Less: holds = p.number < c.threshold; break;
-            case Mode::Equals: holds = static_cast<int>(p.number) == static_cast<int>(c.threshold); break;
-            case Mode::NotEqual: holds = static_cast<int>(p.number) != static_cast<int>(c.threshold); break;
+            case Mode::If:
+                holds = p.flag;
+                break;
+            case Mode::IfNot:
+                holds = !p.flag;
+                break;
+            case Mode::Greater:
+                holds = p.number > c.threshold;
+                break;
+            case Mode::Less:
+                holds = p.number < c.threshold;
+                break;
+            case Mode::Equals:
+                holds = static_cast<int>(p.number) == static_cast<int>(c.threshold);
+                break;
+            case Mode::NotEqual:
+                holds = static_cast<int>(p.number) != static_cast<int>(c.threshold);
+                break;
         }
         if (!holds) return false;
     }
@@ -434,13 +463,15 @@ void Animator::SampleState(const Playing& playing, float weight) {
     Weigh(state);
     for (size_t i = 0; i < state.samplers.size(); ++i) {
         ClipSampler& sampler = state.samplers[i];
-        sampler.Sample(ClipTime(playing.time, state.loop, sampler.length()), weight * state.weights[i], pose_);
+        sampler.Sample(ClipTime(playing.time, state.loop, sampler.length()), weight * state.weights[i],
+                       pose_);
     }
 }
 
 void Animator::Advance(float deltaTime, float unscaledDeltaTime) {
     if (!EnsureBound() || current_.state < 0) return;
-    const float step = (updateMode == AnimatorUpdateMode::UnscaledTime ? unscaledDeltaTime : deltaTime) * speed;
+    const float step =
+        (updateMode == AnimatorUpdateMode::UnscaledTime ? unscaledDeltaTime : deltaTime) * speed;
     MoveOn(current_, step);
     if (IsInTransition()) {
         MoveOn(next_, step);
@@ -464,7 +495,8 @@ void Animator::CallIK() {
     const auto& components = gameObject().components();
     for (size_t i = 0, count = components.size(); i < count && i < components.size(); ++i) {
         Component* component = components[i].get();
-        if (component == this || !component->isActiveAndEnabled() || !dynamic_cast<Behaviour*>(component)) continue;
+        if (component == this || !component->isActiveAndEnabled() || !dynamic_cast<Behaviour*>(component))
+            continue;
         try {
             component->OnAnimatorIK(0);
         } catch (const std::exception& error) {

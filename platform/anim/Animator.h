@@ -28,7 +28,7 @@ namespace cd {
 // pose reached so far then fades out, and the state that was entering becomes the current one.
 // A crossfade to the state already playing does nothing.
 class Animator : public Behaviour, public AnimationPlayer {
-public:
+  public:
     static constexpr float kNoTime = -std::numeric_limits<float>::infinity();
 
     std::shared_ptr<AnimatorController> controller;
@@ -88,7 +88,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     struct Parameter {
         int hash;
         AnimatorControllerParameterType type;
@@ -110,9 +110,9 @@ private:
         int hash;
         float speed;
         bool loop;
-        int blendParameter;              // -1 for a clip state
-        std::vector<float> thresholds;   // sorted, one per sampler of a blend
-        std::vector<float> weights;      // of the last step
+        int blendParameter;             // -1 for a clip state
+        std::vector<float> thresholds;  // sorted, one per sampler of a blend
+        std::vector<float> weights;     // of the last step
         std::vector<ClipSampler> samplers;
     };
     struct Playing {

@@ -10,7 +10,8 @@ namespace {
 
 [[maybe_unused]] const bool enumNames = [] {
     using T = AnimatorControllerParameterType;
-    EnumNames<T>::Register({{"Float", T::Float}, {"Int", T::Int}, {"Bool", T::Bool}, {"Trigger", T::Trigger}});
+    EnumNames<T>::Register(
+        {{"Float", T::Float}, {"Int", T::Int}, {"Bool", T::Bool}, {"Trigger", T::Trigger}});
     using M = AnimatorConditionMode;
     // "True", "Trigger" and "False" read as If and IfNot, as a designer would say them.
     EnumNames<M>::Register({{"If", M::If},
@@ -98,7 +99,8 @@ AnimatorStateTransition ReadTransition(const nlohmann::json& j, RefResolver& r) 
 }  // namespace
 
 void Codec<std::shared_ptr<AnimatorController>>::Read(const nlohmann::json& j,
-                                                      std::shared_ptr<AnimatorController>& out, RefResolver& r) {
+                                                      std::shared_ptr<AnimatorController>& out,
+                                                      RefResolver& r) {
     if (j.is_null()) {
         out = nullptr;
         return;
@@ -108,14 +110,17 @@ void Codec<std::shared_ptr<AnimatorController>>::Read(const nlohmann::json& j,
     auto controller = std::make_shared<AnimatorController>();
     Optional(j, "name", controller->name, r);
     Optional(j, "defaultState", controller->defaultState, r);
-    List(j, "parameters", controller->parameters, [&](const nlohmann::json& p) { return ReadParameter(p, r); });
+    List(j, "parameters", controller->parameters,
+         [&](const nlohmann::json& p) { return ReadParameter(p, r); });
     List(j, "states", controller->states, [&](const nlohmann::json& s) { return ReadState(s, r); });
-    List(j, "transitions", controller->transitions, [&](const nlohmann::json& t) { return ReadTransition(t, r); });
+    List(j, "transitions", controller->transitions,
+         [&](const nlohmann::json& t) { return ReadTransition(t, r); });
     if (std::string problem = controller->Check(); !problem.empty()) throw FieldError(problem);
     out = std::move(controller);
 }
 
-std::string Codec<std::shared_ptr<AnimatorController>>::Print(const std::shared_ptr<AnimatorController>& controller) {
+std::string Codec<std::shared_ptr<AnimatorController>>::Print(
+    const std::shared_ptr<AnimatorController>& controller) {
     if (!controller) return "none";
     return (controller->name.empty() ? std::string("controller") : controller->name) + " (" +
            std::to_string(controller->states.size()) + " states)";

@@ -22,8 +22,10 @@ namespace cd {
 template <>
 struct Codec<std::shared_ptr<AnimatorController>> {
     static std::string Name() { return "animator controller"; }
-    static void Read(const nlohmann::json& j, std::shared_ptr<AnimatorController>& out, RefResolver& resolver);
-    static void Parse(std::string_view text, std::shared_ptr<AnimatorController>& out, RefResolver& resolver) {
+    static void Read(const nlohmann::json& j, std::shared_ptr<AnimatorController>& out,
+                     RefResolver& resolver);
+    static void Parse(std::string_view text, std::shared_ptr<AnimatorController>& out,
+                      RefResolver& resolver) {
         Read(codec::ParseJsonText(text, "an animator controller object"), out, resolver);
     }
     static std::string Print(const std::shared_ptr<AnimatorController>& controller);

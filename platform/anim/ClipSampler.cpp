@@ -59,8 +59,8 @@ void ClipSampler::Sample(float time, float weight, AnimationPose& pose) {
                                             : channel.rotations[k];
             pose.AddRotation(target, value, weight);
         } else {
-            const glm::vec3 value = between ? glm::mix(channel.vectors[k], channel.vectors[k + 1], f)
-                                            : channel.vectors[k];
+            const glm::vec3 value =
+                between ? glm::mix(channel.vectors[k], channel.vectors[k + 1], f) : channel.vectors[k];
             pose.AddVector(target, value, weight);
         }
     }

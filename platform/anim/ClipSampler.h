@@ -12,7 +12,7 @@ namespace cd {
 // One clip bound to a pose: the target of each channel, found once, and the key each channel was
 // last sampled at, so that a frame's sample starts its key search there.
 class ClipSampler {
-public:
+  public:
     // Binds every channel; channels whose node is missing are skipped when sampling.
     void Bind(std::shared_ptr<const AnimationClip> clip, AnimationPose& pose);
     // Adds the clip at `time` seconds (clamped to the clip) with `weight` into the pose.
@@ -24,7 +24,7 @@ public:
     // Channels that found no node when bound.
     int unboundChannels() const { return unbound_; }
 
-private:
+  private:
     size_t KeyAt(size_t channel, float time);
 
     std::shared_ptr<const AnimationClip> clip_;

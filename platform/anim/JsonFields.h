@@ -40,7 +40,8 @@ template <class T, class F>
 void List(const nlohmann::json& j, const char* key, std::vector<T>& out, F readOne) {
     auto found = j.find(key);
     if (found == j.end()) return;
-    if (!found->is_array()) throw FieldError(std::string(key) + ": expected a list, got " + codec::Describe(*found));
+    if (!found->is_array())
+        throw FieldError(std::string(key) + ": expected a list, got " + codec::Describe(*found));
     for (size_t i = 0; i < found->size(); ++i) {
         try {
             out.push_back(readOne((*found)[i]));

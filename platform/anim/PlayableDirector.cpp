@@ -19,14 +19,17 @@ namespace cd {
 namespace {
 
 [[maybe_unused]] const bool enumNames = [] {
-    EnumNames<DirectorWrapMode>::Register(
-        {{"Hold", DirectorWrapMode::Hold}, {"Loop", DirectorWrapMode::Loop}, {"None", DirectorWrapMode::None}});
+    EnumNames<DirectorWrapMode>::Register({{"Hold", DirectorWrapMode::Hold},
+                                           {"Loop", DirectorWrapMode::Loop},
+                                           {"None", DirectorWrapMode::None}});
     EnumNames<DirectorUpdateMode>::Register({{"GameTime", DirectorUpdateMode::GameTime},
                                              {"UnscaledGameTime", DirectorUpdateMode::UnscaledGameTime}});
     return true;
 }();
 
-std::string Seconds(double t) { return codec::PrintDouble(t) + " s"; }
+std::string Seconds(double t) {
+    return codec::PrintDouble(t) + " s";
+}
 
 }  // namespace
 
@@ -180,7 +183,8 @@ void PlayableDirector::Build() {
         AnimationBinding& binding = animations_.emplace_back();
         binding.track = &track;
         binding.pose.Reset(target->transform());
-        for (const TimelineClip& clip : track.clips) binding.samplers.emplace_back().Bind(clip.clip, binding.pose);
+        for (const TimelineClip& clip : track.clips)
+            binding.samplers.emplace_back().Bind(clip.clip, binding.pose);
     }
 }
 
@@ -188,10 +192,17 @@ void PlayableDirector::TearDown() {
     for (ActivationBinding& binding : activations_) {
         if (!binding.target) continue;
         switch (binding.track->postPlayback) {
-            case ActivationPostPlayback::Revert: binding.target->SetActive(binding.wasActive); break;
-            case ActivationPostPlayback::Active: binding.target->SetActive(true); break;
-            case ActivationPostPlayback::Inactive: binding.target->SetActive(false); break;
-            case ActivationPostPlayback::LeaveAsIs: break;
+            case ActivationPostPlayback::Revert:
+                binding.target->SetActive(binding.wasActive);
+                break;
+            case ActivationPostPlayback::Active:
+                binding.target->SetActive(true);
+                break;
+            case ActivationPostPlayback::Inactive:
+                binding.target->SetActive(false);
+                break;
+            case ActivationPostPlayback::LeaveAsIs:
+                break;
         }
     }
     activations_.clear();
@@ -206,7 +217,8 @@ void PlayableDirector::Apply(double at) {
     for (ActivationBinding& binding : activations_) {
         if (!binding.target) continue;
         bool active = false;
-        for (const TimelineClip& clip : binding.track->clips) active = active || (at >= clip.start && at < clip.End());
+        for (const TimelineClip& clip : binding.track->clips)
+            active = active || (at >= clip.start && at < clip.End());
         if (binding.target->activeSelf() != active) binding.target->SetActive(active);
     }
 }
@@ -257,8 +269,8 @@ void PlayableDirector::FireSignals(double from, double to, bool inclusive) {
 
 void PlayableDirector::Fire(const TimelineSignal& signal) {
     const auto fail = [&](const std::string& why) {
-        Log::Warning("PlayableDirector on '" + gameObject().Path() + "': signal '" + signal.operation + "' at " +
-                     Seconds(signal.time) + " " + why);
+        Log::Warning("PlayableDirector on '" + gameObject().Path() + "': signal '" + signal.operation +
+                     "' at " + Seconds(signal.time) + " " + why);
     };
     GameObject* target = FindTarget(signal.target);
     if (!target) return fail("finds no object at '" + signal.target + "'");

@@ -29,7 +29,7 @@ class GameObject;
 // tracks as they ask, moves the time back to `initialTime` and raises `stopped`; animated nodes
 // keep their last pose.
 class PlayableDirector : public Behaviour, public AnimationPlayer {
-public:
+  public:
     std::shared_ptr<TimelineAsset> playableAsset;
     bool playOnAwake = true;
     DirectorWrapMode extrapolationMode = DirectorWrapMode::Hold;
@@ -62,7 +62,7 @@ public:
     void OnDisable() override;
     void OnDestroy() override;
 
-private:
+  private:
     struct AnimationBinding {
         const TimelineTrack* track;
         AnimationPose pose;
@@ -87,7 +87,7 @@ private:
     std::vector<ActivationBinding> activations_;
     double time_ = 0.0;
     PlayState state_ = PlayState::Paused;
-    bool atStart_ = false;  // the next step also calls signals at the present time
+    bool atStart_ = false;        // the next step also calls signals at the present time
     bool timeSetByHand_ = false;  // set while stopped: the next Play starts there
 };
 

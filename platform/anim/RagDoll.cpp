@@ -51,7 +51,9 @@ CD_REFLECT(RagDoll) {
         .Op("isActive", &RagDoll::isActive);
 }
 
-void RagDoll::Awake() { FindParts(); }
+void RagDoll::Awake() {
+    FindParts();
+}
 
 void RagDoll::FindParts() {
     const auto part = [](const char* field, const std::string* path, Kind kind, int parent, float share) {
@@ -77,7 +79,8 @@ void RagDoll::FindParts() {
     for (Part& part : parts_) {
         Transform* node = part.path->empty() ? nullptr : transform().Find(*part.path);
         if (!node) {
-            Log::Warning("RagDoll on '" + gameObject().Path() + "': no " + part.field + " node at '" + *part.path + "'");
+            Log::Warning("RagDoll on '" + gameObject().Path() + "': no " + part.field + " node at '" +
+                         *part.path + "'");
             continue;
         }
         part.node = Ref<Transform>(*node);
@@ -87,7 +90,8 @@ void RagDoll::FindParts() {
 
 int RagDoll::Above(int index) const {
     int above = parts_[static_cast<size_t>(index)].parent;
-    while (above >= 0 && !parts_[static_cast<size_t>(above)].node) above = parts_[static_cast<size_t>(above)].parent;
+    while (above >= 0 && !parts_[static_cast<size_t>(above)].node)
+        above = parts_[static_cast<size_t>(above)].parent;
     return above;
 }
 
@@ -140,8 +144,9 @@ void RagDoll::BuildShape(Part& part) {
             const Part& left = parts_[2];
             const Part& right = parts_[4];
             float width = length * 0.6f;
-            if (left.node && right.node) width = 0.7f * glm::length(node.InverseTransformPoint(right.node->position()) -
-                                                                   node.InverseTransformPoint(left.node->position()));
+            if (left.node && right.node)
+                width = 0.7f * glm::length(node.InverseTransformPoint(right.node->position()) -
+                                           node.InverseTransformPoint(left.node->position()));
             glm::vec3 size(width);
             const int along = NearestAxis(bone);
             size[along] = length;
@@ -155,15 +160,16 @@ void RagDoll::BuildShape(Part& part) {
             const Part& t = parts_[0];
             const float neck = t.node ? glm::length(start - t.node->position()) : 0.6f;
             const float radius = std::max(0.05f, 0.25f * neck);
-            const glm::vec3 up = node.InverseTransformDirection(t.node ? glm::normalize(start - t.node->position())
-                                                                       : transform().up());
+            const glm::vec3 up = node.InverseTransformDirection(
+                t.node ? glm::normalize(start - t.node->position()) : transform().up());
             SphereCollider& sphere = object.AddComponent<SphereCollider>();
             sphere.radius = radius;
             sphere.center = up * radius;
             break;
         }
         default: {
-            const float share = part.kind == Kind::Arm || part.kind == Kind::Forearm ? kArmRadius : kLegRadius;
+            const float share =
+                part.kind == Kind::Arm || part.kind == Kind::Forearm ? kArmRadius : kLegRadius;
             CapsuleCollider& capsule = object.AddComponent<CapsuleCollider>();
             capsule.direction = NearestAxis(bone);
             capsule.center = bone * 0.5f;

@@ -1,10 +1,9 @@
 #pragma once
 
-#include <string>
-#include <vector>
-
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <string>
+#include <vector>
 
 #include "platform/runtime/MonoBehaviour.h"
 #include "platform/runtime/Ref.h"
@@ -34,7 +33,7 @@ class Transform;
 // A limb's capsule lies along the axis of its node that is nearest to the bone: rigs whose bones
 // run along a node axis (as the generated ones do) get a close fit.
 class RagDoll : public MonoBehaviour {
-public:
+  public:
     std::string torso = "Torso";
     std::string head = "Torso/Head";
     std::string upperArmLeft = "Torso/UpperArmL";
@@ -57,7 +56,7 @@ public:
     Ref<Rigidbody> PartBody(std::string_view part) const;
     std::vector<Ref<Rigidbody>> bodies() const;
 
-private:
+  private:
     enum class Shape { Box, Sphere, Capsule };
     enum class Kind { Torso, Head, Arm, Forearm, Leg, Shin };
     struct Part {

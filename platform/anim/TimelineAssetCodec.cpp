@@ -15,9 +15,13 @@ using jsonfields::Optional;
 
 [[maybe_unused]] const bool enumNames = [] {
     using T = TimelineTrackType;
-    EnumNames<T>::Register({{"Animation", T::Animation}, {"Activation", T::Activation}, {"Signal", T::Signal}});
+    EnumNames<T>::Register(
+        {{"Animation", T::Animation}, {"Activation", T::Activation}, {"Signal", T::Signal}});
     using P = ActivationPostPlayback;
-    EnumNames<P>::Register({{"Revert", P::Revert}, {"Active", P::Active}, {"Inactive", P::Inactive}, {"LeaveAsIs", P::LeaveAsIs}});
+    EnumNames<P>::Register({{"Revert", P::Revert},
+                            {"Active", P::Active},
+                            {"Inactive", P::Inactive},
+                            {"LeaveAsIs", P::LeaveAsIs}});
     return true;
 }();
 
@@ -30,7 +34,8 @@ TimelineClip ReadClip(const nlohmann::json& j, TimelineTrackType type, RefResolv
     Optional(j, "duration", clip.duration, r);
     Optional(j, "clipIn", clip.clipIn, r);
     Optional(j, "speed", clip.speed, r);
-    if (type == TimelineTrackType::Animation && !clip.clip) throw FieldError("an animation track's clip needs a clip");
+    if (type == TimelineTrackType::Animation && !clip.clip)
+        throw FieldError("an animation track's clip needs a clip");
     if (!(clip.Duration() > 0.0)) throw FieldError("a clip needs a duration");
     return clip;
 }

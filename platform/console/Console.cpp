@@ -80,7 +80,8 @@ void Console::RegisterBuiltins() {
     ObjectCommands::Register(*this);
     PrefsCommands::Register(*this);
     DeviceCommands::Register(*this);
-    for (const auto& [name, command] : StandardCommands()) RegisterCommand(name, command.first, command.second);
+    for (const auto& [name, command] : StandardCommands())
+        RegisterCommand(name, command.first, command.second);
 }
 
 void Console::RegisterCommand(std::string name, Handler handler, std::string usage) {

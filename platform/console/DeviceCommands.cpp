@@ -6,8 +6,8 @@
 #include "platform/console/Console.h"
 #include "platform/device/Device.h"
 #include "platform/device/DeviceClock.h"
-#include "platform/runtime/World.h"
 #include "platform/device/DeviceDate.h"
+#include "platform/runtime/World.h"
 
 namespace cd {
 

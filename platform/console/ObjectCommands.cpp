@@ -70,7 +70,8 @@ void Press(Console& console, const CommandArgs& args) {
     if (!button->interactable)
         throw ConsoleError("cannot press '" + args[0] + "': its Button is not interactable");
     if (!button->IsInteractable())
-        throw ConsoleError("cannot press '" + args[0] + "': its Button is not interactable (a CanvasGroup above it)");
+        throw ConsoleError("cannot press '" + args[0] +
+                           "': its Button is not interactable (a CanvasGroup above it)");
     button->Press();
 }
 

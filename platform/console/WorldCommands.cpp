@@ -22,16 +22,19 @@ void LoadScene(Console& console, const CommandArgs& args) {
     const auto loaded = world.sceneLoaded.Subscribe([&](const Scene& scene) {
         if (scene.name == name) switched = true;
     });
-    const auto failed = world.sceneLoadFailed.Subscribe([&](const std::string& scene, const std::string& why) {
-        if (scene == name) failure = why;
-    });
+    const auto failed =
+        world.sceneLoadFailed.Subscribe([&](const std::string& scene, const std::string& why) {
+            if (scene == name) failure = why;
+        });
     const auto unsubscribe = [&] {
         world.sceneLoaded.Unsubscribe(loaded);
         world.sceneLoadFailed.Unsubscribe(failed);
     };
     try {
         world.LoadScene(name);
-        for (int i = 0; i < WorldCommands::kMaxFramesToSwitch && !switched && failure.empty() && !world.quitRequested(); ++i)
+        for (int i = 0;
+             i < WorldCommands::kMaxFramesToSwitch && !switched && failure.empty() && !world.quitRequested();
+             ++i)
             world.Frame();
     } catch (...) {
         unsubscribe();
@@ -40,7 +43,8 @@ void LoadScene(Console& console, const CommandArgs& args) {
     unsubscribe();
     if (!switched) {
         if (failure.empty())
-            failure = "the scene did not switch within " + std::to_string(WorldCommands::kMaxFramesToSwitch) + " frames";
+            failure = "the scene did not switch within " + std::to_string(WorldCommands::kMaxFramesToSwitch) +
+                      " frames";
         throw ConsoleError("scene " + name + " did not load: " + failure);
     }
     world.RunFrames(WorldCommands::kFramesAfterSwitch);

@@ -110,18 +110,30 @@ Device& TheDevice() {
 }  // namespace
 
 CD_REFLECT(Device) {
-    type.StaticOp("SystemMemorySize", +[] { return TheDevice().SystemMemorySize(); })
-        .StaticOp("DeviceModel", +[] { return TheDevice().DeviceModel(); })
-        .StaticOp("targetFrameRate", +[] { return TheDevice().targetFrameRate(); })
-        .StaticOp("SetTargetFrameRate", +[](int rate) { TheDevice().SetTargetFrameRate(rate); })
-        .StaticOp("sleepTimeout", +[] { return TheDevice().sleepTimeout(); })
-        .StaticOp("SetScreenSleepTimeout", +[](int timeout) { TheDevice().SetScreenSleepTimeout(timeout); })
-        .StaticOp("GetQualityLevel", +[] { return TheDevice().GetQualityLevel(); })
-        .StaticOp("SetQualityLevel", +[](int level) { TheDevice().SetQualityLevel(level); })
-        .StaticOp("internetReachability", +[] { return TheDevice().internetReachability(); })
-        .StaticOp("OpenURL", +[](const std::string& url) { TheDevice().OpenURL(url); })
-        .StaticOp("lastOpenedURL", +[]() -> const std::string& { return TheDevice().lastOpenedURL(); })
-        .StaticOp("Quit", +[] { TheDevice().Quit(); });
+    type.StaticOp(
+            "SystemMemorySize", +[] { return TheDevice().SystemMemorySize(); })
+        .StaticOp(
+            "DeviceModel", +[] { return TheDevice().DeviceModel(); })
+        .StaticOp(
+            "targetFrameRate", +[] { return TheDevice().targetFrameRate(); })
+        .StaticOp(
+            "SetTargetFrameRate", +[](int rate) { TheDevice().SetTargetFrameRate(rate); })
+        .StaticOp(
+            "sleepTimeout", +[] { return TheDevice().sleepTimeout(); })
+        .StaticOp(
+            "SetScreenSleepTimeout", +[](int timeout) { TheDevice().SetScreenSleepTimeout(timeout); })
+        .StaticOp(
+            "GetQualityLevel", +[] { return TheDevice().GetQualityLevel(); })
+        .StaticOp(
+            "SetQualityLevel", +[](int level) { TheDevice().SetQualityLevel(level); })
+        .StaticOp(
+            "internetReachability", +[] { return TheDevice().internetReachability(); })
+        .StaticOp(
+            "OpenURL", +[](const std::string& url) { TheDevice().OpenURL(url); })
+        .StaticOp(
+            "lastOpenedURL", +[]() -> const std::string& { return TheDevice().lastOpenedURL(); })
+        .StaticOp(
+            "Quit", +[] { TheDevice().Quit(); });
 }
 
 }  // namespace cd

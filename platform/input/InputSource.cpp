@@ -87,10 +87,8 @@ std::optional<InputSource> InputSource::Parse(std::string_view name) {
         return std::nullopt;
     }
     if (auto rest = AfterPrefix(name, "Pad ")) {
-        if (auto button = FindByName(kPadButtons, *rest))
-            return InputSource{Kind::PadButton, *button};
-        if (auto axis = FindByName(kPadAxes, *rest))
-            return InputSource{Kind::PadAxis, *axis};
+        if (auto button = FindByName(kPadButtons, *rest)) return InputSource{Kind::PadButton, *button};
+        if (auto axis = FindByName(kPadAxes, *rest)) return InputSource{Kind::PadAxis, *axis};
         return std::nullopt;
     }
     if (name.empty()) return std::nullopt;

@@ -42,8 +42,8 @@ AdFormat Format(const CommandArgs& args, size_t index) {
 void Ads(Console& console, const CommandArgs& args) {
     args.ExpectAtLeast(1);
     auto& ads = Stand<SimulatedAds>(console.world().FindService<AdsSdk>(), "ads");
-    switch (args.Choice(0, {"fill", "latency", "fail-show", "close", "showing", "click", "reward",
-                             "close-by-itself"})) {
+    switch (args.Choice(
+        0, {"fill", "latency", "fail-show", "close", "showing", "click", "reward", "close-by-itself"})) {
         case 0: {
             args.ExpectCount(3);
             const double fill = args.Number(2, "a fill rate");
@@ -122,7 +122,8 @@ void Consent(Console& console, const CommandArgs& args) {
     // Answers the form waiting on screen, as the player's dialog does.
     args.ExpectCount(2);
     std::vector<std::string> names;
-    for (auto answer : SimulatedConsent::kFormAnswers) names.emplace_back(SimulatedConsent::FormAnswerName(answer));
+    for (auto answer : SimulatedConsent::kFormAnswers)
+        names.emplace_back(SimulatedConsent::FormAnswerName(answer));
     if (!consent.AnswerForm(SimulatedConsent::kFormAnswers[args.Choice(1, names)]))
         throw ConsoleError("consent answer: no consent form is waiting for an answer");
 }
@@ -135,7 +136,8 @@ void Review(Console& console, const CommandArgs& args) {
         return;
     }
     std::vector<std::string> names;
-    for (auto answer : SimulatedReview::kReviewAnswers) names.emplace_back(SimulatedReview::ReviewAnswerName(answer));
+    for (auto answer : SimulatedReview::kReviewAnswers)
+        names.emplace_back(SimulatedReview::ReviewAnswerName(answer));
     if (!review.AnswerReview(SimulatedReview::kReviewAnswers[args.Choice(1, names)]))
         throw ConsoleError("review answer: no review card is waiting for an answer");
 }
@@ -143,9 +145,10 @@ void Review(Console& console, const CommandArgs& args) {
 [[maybe_unused]] const bool serviceCommandsRegistered = [] {
     Console::RegisterStandardCommand("ads", Ads, kAdsUsage);
     Console::RegisterStandardCommand("remote", Remote, "remote set KEY VALUE");
-    Console::RegisterStandardCommand("consent", Consent,
-                                     "consent required|not-required | consent answer consent|do-not-consent|dismiss | "
-                                     "consent wait-for-player on|off");
+    Console::RegisterStandardCommand(
+        "consent", Consent,
+        "consent required|not-required | consent answer consent|do-not-consent|dismiss | "
+        "consent wait-for-player on|off");
     Console::RegisterStandardCommand("review", Review,
                                      "review answer submitted|not-now | review wait-for-player on|off");
     return true;

@@ -237,7 +237,8 @@ std::optional<SimulatedAds::Showing> SimulatedAds::OnScreenAd() const {
 void SimulatedAds::VisibleBanners(std::vector<const SimulatedBannerView*>& out) {
     out.clear();
     for (const auto& weak : banners_)
-        if (auto banner = weak.lock(); banner && banner->IsVisible() && banner->IsLoaded()) out.push_back(banner.get());
+        if (auto banner = weak.lock(); banner && banner->IsVisible() && banner->IsLoaded())
+            out.push_back(banner.get());
 }
 
 std::optional<double> SimulatedAds::TimeUntilClose() const {

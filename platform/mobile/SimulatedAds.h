@@ -22,10 +22,11 @@ class SimulatedBannerView;
 // a phone: at the frame's async point it raises opened, sends app pause, raises impression and
 // paid; when it closes it raises closed and sends app resume, with a rewarded ad's reward just
 // before or just after (rewardBeforeClose). The pause is the world's covered one
-// (World::SetCoveredByFullScreen): going to the background and back meanwhile does not end it. It closes by itself after its format's show time
-// (closeByItself) or when Close is called (the console's `ads close`, the desktop player's screen).
-// That no frame runs meanwhile is the frame loop's part: SimulatedServices::HoldFramesWhileAdsShow
-// does it for a headless world, the desktop player holds its frames while OnScreen().
+// (World::SetCoveredByFullScreen): going to the background and back meanwhile does not end it. It closes by
+// itself after its format's show time (closeByItself) or when Close is called (the console's `ads close`, the
+// desktop player's screen). That no frame runs meanwhile is the frame loop's part:
+// SimulatedServices::HoldFramesWhileAdsShow does it for a headless world, the desktop player holds its frames
+// while OnScreen().
 //
 // A loaded full-screen ad expires after its format's expiry; it then cannot show. Showing an
 // interstitial within policyGapSeconds of a full-screen ad's close, or an app-open ad right after

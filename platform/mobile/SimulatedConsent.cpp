@@ -74,9 +74,12 @@ void SimulatedConsent::LoadForm(LoadCallback done) {
 
 const char* SimulatedConsent::FormAnswerName(FormAnswer answer) {
     switch (answer) {
-        case FormAnswer::Consent: return "consent";
-        case FormAnswer::DoNotConsent: return "do-not-consent";
-        case FormAnswer::Dismiss: return "dismiss";
+        case FormAnswer::Consent:
+            return "consent";
+        case FormAnswer::DoNotConsent:
+            return "do-not-consent";
+        case FormAnswer::Dismiss:
+            return "dismiss";
     }
     return "dismiss";
 }
@@ -84,9 +87,15 @@ const char* SimulatedConsent::FormAnswerName(FormAnswer answer) {
 void SimulatedConsent::Apply(FormAnswer answer) {
     lastAnswer_ = answer;
     switch (answer) {
-        case FormAnswer::Consent: Log::Info("consent: the player consented"); break;
-        case FormAnswer::DoNotConsent: Log::Info("consent: the player did not consent"); break;
-        case FormAnswer::Dismiss: Log::Info("consent: the player dismissed the form without a choice"); return;
+        case FormAnswer::Consent:
+            Log::Info("consent: the player consented");
+            break;
+        case FormAnswer::DoNotConsent:
+            Log::Info("consent: the player did not consent");
+            break;
+        case FormAnswer::Dismiss:
+            Log::Info("consent: the player dismissed the form without a choice");
+            return;
     }
     if (!requiredHere_) return;
     obtained_ = true;

@@ -20,7 +20,8 @@ void SimulatedConsentForm::Show(DismissedCallback dismissed) {
     if (service_->settings().waitForPlayer && service_->FormPending()) {
         ServiceTimer::After(0.0, [dismissed = std::move(dismissed)] {
             if (dismissed)
-                dismissed(FormError{FormError::Code::InvalidOperation, "A consent form is on screen already."});
+                dismissed(
+                    FormError{FormError::Code::InvalidOperation, "A consent form is on screen already."});
         });
         return;
     }

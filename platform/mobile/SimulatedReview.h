@@ -1,7 +1,7 @@
 #pragma once
 
-#include <cstdint>
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <set>
@@ -28,7 +28,8 @@ class SimulatedReview final : public ReviewService, public std::enable_shared_fr
     };
 
     enum class ReviewAnswer { Submitted, NotNow };
-    static constexpr std::array<ReviewAnswer, 2> kReviewAnswers{ReviewAnswer::Submitted, ReviewAnswer::NotNow};
+    static constexpr std::array<ReviewAnswer, 2> kReviewAnswers{ReviewAnswer::Submitted,
+                                                                ReviewAnswer::NotNow};
     // What closing the card without a choice picks.
     static constexpr ReviewAnswer kDefaultReviewAnswer = ReviewAnswer::NotNow;
     // "submitted", "not-now": as the console takes them.

@@ -18,7 +18,8 @@ std::shared_ptr<NavMeshData> NavMesh::data() {
     return service ? service->data() : nullptr;
 }
 
-bool NavMesh::CalculatePath(const glm::vec3& source, const glm::vec3& target, int areaMask, NavMeshPath& path) {
+bool NavMesh::CalculatePath(const glm::vec3& source, const glm::vec3& target, int areaMask,
+                            NavMeshPath& path) {
     auto mesh = data();
     if (!mesh) {
         path.ClearCorners();
@@ -27,7 +28,8 @@ bool NavMesh::CalculatePath(const glm::vec3& source, const glm::vec3& target, in
     return mesh->CalculatePath(source, target, areaMask, path);
 }
 
-bool NavMesh::SamplePosition(const glm::vec3& sourcePosition, NavMeshHit& hit, float maxDistance, int areaMask) {
+bool NavMesh::SamplePosition(const glm::vec3& sourcePosition, NavMeshHit& hit, float maxDistance,
+                             int areaMask) {
     auto mesh = data();
     if (!mesh) {
         hit = NavMeshHit{};

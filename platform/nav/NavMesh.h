@@ -18,7 +18,7 @@ class NavMeshData;
 // Areas are indices as on the engine: 0 "Walkable", 1 "Not Walkable", 2 "Jump" (twice the cost),
 // and masks are 1 << area. Detour keeps 16 area flags a polygon, so areas run 0..15.
 class NavMesh {
-public:
+  public:
     static constexpr int AllAreas = -1;
     static constexpr int kWalkable = 0;
     static constexpr int kNotWalkable = 1;
@@ -29,9 +29,11 @@ public:
     // within about an agent's size). True with PathComplete, or PathPartial when the target
     // cannot be reached (its corners then end at the reachable point nearest it); false with
     // PathInvalid and no corners when either end is off the mesh or there is no mesh.
-    static bool CalculatePath(const glm::vec3& source, const glm::vec3& target, int areaMask, NavMeshPath& path);
+    static bool CalculatePath(const glm::vec3& source, const glm::vec3& target, int areaMask,
+                              NavMeshPath& path);
     // The mesh point nearest `sourcePosition` not further than `maxDistance` (straight-line).
-    static bool SamplePosition(const glm::vec3& sourcePosition, NavMeshHit& hit, float maxDistance, int areaMask);
+    static bool SamplePosition(const glm::vec3& sourcePosition, NavMeshHit& hit, float maxDistance,
+                               int areaMask);
     // The area index with that name, or -1.
     static int GetAreaFromName(std::string_view name);
     static NavMeshTriangulation CalculateTriangulation();

@@ -1,8 +1,9 @@
 #include "platform/nav/NavMeshAgent.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
-#include <fmt/format.h>
 
 #include "platform/nav/NavMeshData.h"
 #include "platform/nav/NavMeshService.h"
@@ -63,7 +64,9 @@ bool NavMeshAgent::Warp(const glm::vec3& position) {
     return true;
 }
 
-void NavMeshAgent::OnEnable() { meshVersion_ = kNoMeshSeen; }
+void NavMeshAgent::OnEnable() {
+    meshVersion_ = kNoMeshSeen;
+}
 
 void NavMeshAgent::OnDisable() {
     Halt();

@@ -20,7 +20,7 @@ namespace cd {
 // path is found as soon as it does. Reaching the destination ends the path (`hasPath` false,
 // `remainingDistance` 0); stopping short of it keeps the path.
 class NavMeshAgent : public Behaviour {
-public:
+  public:
     float speed = 3.5f;
     float acceleration = 8.0f;
     float angularSpeed = 120.0f;
@@ -54,7 +54,7 @@ public:
     void OnDisable() override;
     void Update() override;
 
-private:
+  private:
     static constexpr uint64_t kNoMeshSeen = std::numeric_limits<uint64_t>::max();
 
     bool Sync();

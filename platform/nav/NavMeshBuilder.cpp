@@ -2,9 +2,9 @@
 
 #include <DetourNavMeshBuilder.h>
 #include <Recast.h>
+#include <fmt/format.h>
 
 #include <cmath>
-#include <fmt/format.h>
 
 #include "platform/nav/NavMesh.h"
 #include "platform/nav/NavMeshBuildError.h"
@@ -72,13 +72,15 @@ void CheckSize(const NavMeshBounds& bounds, const NavMeshBuildSettings& settings
     const glm::dvec3 extent = glm::dvec3(bounds.max) - glm::dvec3(bounds.min);
     const double across = extent.x / settings.voxelSize + 0.5, deep = extent.z / settings.voxelSize + 0.5;
     if (across * deep > static_cast<double>(NavMeshBuilder::kMaxCells))
-        throw NavMeshBuildError(fmt::format(
-            "the geometry spans {:.0f} × {:.0f} m, {:.0f} × {:.0f} cells at voxelSize {}, more than one bake holds "
-            "({}); use a larger voxelSize",
-            extent.x, extent.z, across, deep, settings.voxelSize, NavMeshBuilder::kMaxCells));
+        throw NavMeshBuildError(
+            fmt::format("the geometry spans {:.0f} × {:.0f} m, {:.0f} × {:.0f} cells at voxelSize {}, more "
+                        "than one bake holds "
+                        "({}); use a larger voxelSize",
+                        extent.x, extent.z, across, deep, settings.voxelSize, NavMeshBuilder::kMaxCells));
     if (extent.y / settings.voxelHeight > RC_SPAN_MAX_HEIGHT)
-        throw NavMeshBuildError(fmt::format("the geometry is {:.0f} m high, more than one bake holds ({:.0f} m)",
-                                            extent.y, RC_SPAN_MAX_HEIGHT * settings.voxelHeight));
+        throw NavMeshBuildError(
+            fmt::format("the geometry is {:.0f} m high, more than one bake holds ({:.0f} m)", extent.y,
+                        RC_SPAN_MAX_HEIGHT * settings.voxelHeight));
 }
 
 Heightfield Rasterize(RecastLog& log, const rcConfig& config, const NavMeshRasterizer& geometry) {
@@ -102,7 +104,8 @@ CompactHeightfield Partition(RecastLog& log, const rcConfig& config, rcHeightfie
         Fail(log, "rcBuildCompactHeightfield");
     if (!rcErodeWalkableArea(&log, config.walkableRadius, *compact)) Fail(log, "rcErodeWalkableArea");
     if (!rcBuildDistanceField(&log, *compact)) Fail(log, "rcBuildDistanceField");
-    if (!rcBuildRegions(&log, *compact, 0, config.minRegionArea, config.mergeRegionArea)) Fail(log, "rcBuildRegions");
+    if (!rcBuildRegions(&log, *compact, 0, config.minRegionArea, config.mergeRegionArea))
+        Fail(log, "rcBuildRegions");
     return compact;
 }
 
@@ -155,7 +158,8 @@ std::shared_ptr<NavMeshData> Tile(const NavMeshBuildSettings& settings, const rc
     if (!dtCreateNavMeshData(&params, &tile, &tileSize)) {
         if (polygons.nverts >= 0xffff)
             throw NavMeshBuildError(fmt::format(
-                "the mesh has {} vertices, more than one tile holds (65534); use a larger voxelSize", polygons.nverts));
+                "the mesh has {} vertices, more than one tile holds (65534); use a larger voxelSize",
+                polygons.nverts));
         throw NavMeshBuildError("dtCreateNavMeshData failed");
     }
     return std::make_shared<NavMeshData>(settings, tile, tileSize);
@@ -163,8 +167,8 @@ std::shared_ptr<NavMeshData> Tile(const NavMeshBuildSettings& settings, const rc
 
 }  // namespace
 
-std::shared_ptr<NavMeshData> NavMeshBuilder::BuildNavMeshData(const NavMeshBuildSettings& settings,
-                                                              const std::vector<NavMeshBuildSource>& sources) {
+std::shared_ptr<NavMeshData> NavMeshBuilder::BuildNavMeshData(
+    const NavMeshBuildSettings& settings, const std::vector<NavMeshBuildSource>& sources) {
     if (const std::string problem = settings.Problem(); !problem.empty())
         throw NavMeshBuildError("bad settings: " + problem);
     const NavMeshRasterizer geometry(sources, settings);
@@ -182,8 +186,8 @@ std::shared_ptr<NavMeshData> NavMeshBuilder::BuildNavMeshData(const NavMeshBuild
     if (polygons->npolys == 0) return std::make_shared<NavMeshData>(settings);
     LabelAreas(*polygons);
     PolyMeshDetail detail = Allocated(PolyMeshDetail(rcAllocPolyMeshDetail()));
-    if (!rcBuildPolyMeshDetail(&log, *polygons, *compact, config.detailSampleDist, config.detailSampleMaxError,
-                               *detail))
+    if (!rcBuildPolyMeshDetail(&log, *polygons, *compact, config.detailSampleDist,
+                               config.detailSampleMaxError, *detail))
         Fail(log, "rcBuildPolyMeshDetail");
     return Tile(settings, config, *polygons, *detail);
 }

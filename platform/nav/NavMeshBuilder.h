@@ -12,7 +12,7 @@ class NavMeshData;
 
 // Bakes nav meshes with Recast into one Detour tile.
 class NavMeshBuilder {
-public:
+  public:
     // Bakes every active, enabled NavMeshSource of the current world into the world's nav mesh.
     // A bake that fails is logged and leaves the mesh there was; one that finds nothing walkable
     // leaves the world with an empty mesh.

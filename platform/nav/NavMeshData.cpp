@@ -2,10 +2,10 @@
 
 #include <DetourAlloc.h>
 #include <DetourStatus.h>
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <cmath>
-#include <fmt/format.h>
 #include <glm/gtc/type_ptr.hpp>
 #include <memory>
 
@@ -21,7 +21,9 @@ constexpr int kSearchNodes = 8192;
 // Sample distances are capped here; no mesh is that large.
 constexpr float kFarthestSample = 1e6f;
 
-bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(const glm::vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 struct TileFree {
     void operator()(unsigned char* tile) const { dtFree(tile); }
@@ -38,7 +40,8 @@ NavMeshData::NavMeshData(const NavMeshBuildSettings& settings, unsigned char* ti
     query_.reset(dtAllocNavMeshQuery());
     if (!mesh_ || !query_) throw NavMeshBuildError("out of memory for the nav mesh");
     const dtStatus added = mesh_->init(owned.get(), tileSize, DT_TILE_FREE_DATA);
-    if (dtStatusFailed(added)) throw NavMeshBuildError(fmt::format("Detour refused the baked tile ({:#x})", added));
+    if (dtStatusFailed(added))
+        throw NavMeshBuildError(fmt::format("Detour refused the baked tile ({:#x})", added));
     owned.release();  // the mesh frees it now
     if (dtStatusFailed(query_->init(mesh_.get(), kSearchNodes)))
         throw NavMeshBuildError("out of memory for nav mesh queries");
@@ -78,12 +81,13 @@ bool NavMeshData::NearestEnd(const glm::vec3& point, const dtQueryFilter& filter
     const float across = std::max(1.0f, 2.0f * settings_.agentRadius);
     const glm::vec3 extents(across, settings_.agentHeight, across);
     ref = 0;
-    const dtStatus status = query_->findNearestPoly(glm::value_ptr(point), glm::value_ptr(extents), &filter, &ref,
-                                                    glm::value_ptr(nearest));
+    const dtStatus status = query_->findNearestPoly(glm::value_ptr(point), glm::value_ptr(extents), &filter,
+                                                    &ref, glm::value_ptr(nearest));
     return !dtStatusFailed(status) && ref != 0;
 }
 
-bool NavMeshData::CalculatePath(const glm::vec3& source, const glm::vec3& target, int areaMask, NavMeshPath& path) {
+bool NavMeshData::CalculatePath(const glm::vec3& source, const glm::vec3& target, int areaMask,
+                                NavMeshPath& path) {
     path.ClearCorners();
     if (empty() || !Finite(source) || !Finite(target)) return false;
     const dtQueryFilter filter = Filter(areaMask);
@@ -95,7 +99,8 @@ bool NavMeshData::CalculatePath(const glm::vec3& source, const glm::vec3& target
     dtStatus status = query_->findPath(start, end, glm::value_ptr(from), glm::value_ptr(to), &filter,
                                        polygons_.data(), &count, kMaxPathPolygons);
     if (dtStatusFailed(status) || count == 0) return false;
-    bool partial = polygons_[static_cast<size_t>(count - 1)] != end || dtStatusDetail(status, DT_PARTIAL_RESULT);
+    bool partial =
+        polygons_[static_cast<size_t>(count - 1)] != end || dtStatusDetail(status, DT_PARTIAL_RESULT);
     if (partial) {
         // Towards the reachable point nearest the target.
         glm::vec3 reachable = to;
@@ -129,7 +134,8 @@ bool NavMeshData::SamplePosition(const glm::vec3& point, NavMeshHit& hit, float 
     const glm::vec3 center = (low + high) * 0.5f, extents = (high - low) * 0.5f;
     const dtQueryFilter filter = Filter(areaMask);
     NearestPointQuery nearest(*query_, point);
-    if (dtStatusFailed(query_->queryPolygons(glm::value_ptr(center), glm::value_ptr(extents), &filter, &nearest)))
+    if (dtStatusFailed(
+            query_->queryPolygons(glm::value_ptr(center), glm::value_ptr(extents), &filter, &nearest)))
         return false;
     if (!nearest.nearest || nearest.distanceSquared > reach * reach) return false;
     hit.position = nearest.point;
@@ -154,7 +160,8 @@ NavMeshTriangulation NavMeshData::Triangulation() const {
         if (poly.getType() != DT_POLYTYPE_GROUND) continue;
         // A fan over the polygon; Detour polygons are convex.
         for (int corner = 2; corner < poly.vertCount; ++corner) {
-            result.indices.insert(result.indices.end(), {poly.verts[0], poly.verts[corner - 1], poly.verts[corner]});
+            result.indices.insert(result.indices.end(),
+                                  {poly.verts[0], poly.verts[corner - 1], poly.verts[corner]});
             result.areas.push_back(poly.getArea());
         }
     }

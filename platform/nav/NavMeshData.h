@@ -17,7 +17,7 @@ namespace cd {
 // A baked nav mesh (one Detour tile) and the queries on it. Main thread only: the queries share
 // scratch buffers, so that steady use does not allocate.
 class NavMeshData {
-public:
+  public:
     // A mesh with nothing walkable in it.
     explicit NavMeshData(const NavMeshBuildSettings& settings);
     // Takes the tile that dtCreateNavMeshData made (and frees it, also when this throws).
@@ -37,9 +37,10 @@ public:
     // A path searches at most this many polygons; a longer one comes back partial.
     static constexpr int kMaxPathPolygons = 4096;
 
-private:
+  private:
     static dtQueryFilter Filter(int areaMask);
-    bool NearestEnd(const glm::vec3& point, const dtQueryFilter& filter, dtPolyRef& ref, glm::vec3& nearest) const;
+    bool NearestEnd(const glm::vec3& point, const dtQueryFilter& filter, dtPolyRef& ref,
+                    glm::vec3& nearest) const;
     const dtMeshTile* Tile() const;
     int AreaOf(dtPolyRef ref) const;
 

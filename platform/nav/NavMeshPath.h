@@ -10,7 +10,7 @@ namespace cd {
 // A path as NavMesh::CalculatePath and the agent give it: corner points in world space, the
 // start first, and how far it gets.
 class NavMeshPath {
-public:
+  public:
     std::vector<glm::vec3> corners;
     NavMeshPathStatus status = NavMeshPathStatus::PathInvalid;
 

@@ -18,7 +18,9 @@ namespace {
 // Outranks every walkable area id where spans merge; cleared to solid before filtering.
 constexpr unsigned char kBlockedArea = RC_WALKABLE_AREA;
 
-bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(const glm::vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 bool Finite(const glm::mat4& m) {
     for (int column = 0; column < 4; ++column)
         for (int row = 0; row < 4; ++row)
@@ -41,8 +43,8 @@ struct ColumnHit {
     glm::vec3 exitNormal{0.0f};
 };
 
-bool HitColumn(const glm::vec3& origin, const glm::vec3& direction, const glm::vec3& min, const glm::vec3& max,
-               ColumnHit& hit) {
+bool HitColumn(const glm::vec3& origin, const glm::vec3& direction, const glm::vec3& min,
+               const glm::vec3& max, ColumnHit& hit) {
     hit = ColumnHit{};
     for (int axis = 0; axis < 3; ++axis) {
         if (std::abs(direction[axis]) < 1e-12f) {
@@ -76,7 +78,8 @@ NavMeshRasterizer::NavMeshRasterizer(const std::vector<NavMeshBuildSource>& sour
 
 void NavMeshRasterizer::Add(const NavMeshBuildSource& source) {
     if (source.area < 0 || source.area >= NavMesh::kAreaCount)
-        Refuse(source, fmt::format("area {} is not a nav mesh area (0..{})", source.area, NavMesh::kAreaCount - 1));
+        Refuse(source,
+               fmt::format("area {} is not a nav mesh area (0..{})", source.area, NavMesh::kAreaCount - 1));
     if (!Finite(source.transform)) Refuse(source, "its transform is not finite");
     const bool blocked = source.area == NavMesh::kNotWalkable;
     const unsigned char area = RecastArea(source.area);
@@ -96,7 +99,8 @@ void NavMeshRasterizer::AddBox(const NavMeshBuildSource& source, unsigned char a
     const glm::mat3 linear(source.transform);
     if (std::abs(glm::determinant(linear)) < 1e-12f) {
         // A zero scale flattens the box to nothing that can be stood on or blocks anything.
-        Log::Warning(fmt::format("NavMeshSource on '{}': its object has zero scale; the box is left out", source.name));
+        Log::Warning(fmt::format("NavMeshSource on '{}': its object has zero scale; the box is left out",
+                                 source.name));
         return;
     }
     Box box;
@@ -158,14 +162,16 @@ void NavMeshRasterizer::Grow(const glm::vec3& point) {
     hasBounds_ = true;
 }
 
-unsigned char NavMeshRasterizer::SurfaceArea(const glm::vec3& normal, unsigned char area, bool blocked) const {
+unsigned char NavMeshRasterizer::SurfaceArea(const glm::vec3& normal, unsigned char area,
+                                             bool blocked) const {
     if (blocked) return kBlockedArea;
     const float length = glm::length(normal);
     if (!(length > 0.0f)) return RC_NULL_AREA;
     return normal.y / length > walkableNormalY_ ? area : RC_NULL_AREA;
 }
 
-void NavMeshRasterizer::Rasterize(rcContext& context, rcHeightfield& heightfield, int flagMergeThreshold) const {
+void NavMeshRasterizer::Rasterize(rcContext& context, rcHeightfield& heightfield,
+                                  int flagMergeThreshold) const {
     for (bool blockedPass : {true, false}) {
         for (const auto& box : boxes_)
             if (box.blocked == blockedPass) RasterizeBox(context, heightfield, box, flagMergeThreshold);

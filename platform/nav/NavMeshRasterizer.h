@@ -27,7 +27,7 @@ namespace cd {
 // flush with the ground blocks it, and a deck more than a step above a blocked pillar stays
 // walkable.
 class NavMeshRasterizer {
-public:
+  public:
     // Checks every source and places it in the world; throws NavMeshBuildError naming a bad one.
     NavMeshRasterizer(const std::vector<NavMeshBuildSource>& sources, const NavMeshBuildSettings& settings);
 
@@ -43,7 +43,7 @@ public:
     static unsigned char RecastArea(int area) { return static_cast<unsigned char>(area + 1); }
     static int AreaOf(unsigned char recastArea) { return static_cast<int>(recastArea) - 1; }
 
-private:
+  private:
     struct Box {
         glm::mat4 toLocal;
         glm::mat3 normalToWorld;
@@ -65,8 +65,10 @@ private:
                  const std::vector<int>& indices, unsigned char area, bool blocked);
     void Grow(const glm::vec3& point);
     unsigned char SurfaceArea(const glm::vec3& normal, unsigned char area, bool blocked) const;
-    void RasterizeBox(rcContext& context, rcHeightfield& heightfield, const Box& box, int flagMergeThreshold) const;
-    void RasterizeMesh(rcContext& context, rcHeightfield& heightfield, const Mesh& mesh, int flagMergeThreshold) const;
+    void RasterizeBox(rcContext& context, rcHeightfield& heightfield, const Box& box,
+                      int flagMergeThreshold) const;
+    void RasterizeMesh(rcContext& context, rcHeightfield& heightfield, const Mesh& mesh,
+                       int flagMergeThreshold) const;
 
     float walkableNormalY_;
     std::vector<Box> boxes_;

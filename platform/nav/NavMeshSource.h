@@ -14,7 +14,7 @@ namespace cd {
 // NavMesh area index: 0 "Walkable" (where slope, height and step allow), 1 "Not Walkable" (an
 // obstacle: nothing on or under it is walkable), 2 "Jump". Only active, enabled sources count.
 class NavMeshSource : public Behaviour {
-public:
+  public:
     NavMeshSourceShape shape = NavMeshSourceShape::Box;
     glm::vec3 center{0.0f};
     glm::vec3 size{1.0f};

@@ -8,7 +8,8 @@ namespace {
 
 // Scene files and the console give the shape by name.
 [[maybe_unused]] const bool shapeNames = [] {
-    EnumNames<NavMeshSourceShape>::Register({{"Box", NavMeshSourceShape::Box}, {"Mesh", NavMeshSourceShape::Mesh}});
+    EnumNames<NavMeshSourceShape>::Register(
+        {{"Box", NavMeshSourceShape::Box}, {"Mesh", NavMeshSourceShape::Mesh}});
     return true;
 }();
 

@@ -31,9 +31,13 @@ NavMeshBuildSettings NavMeshSurface::settings() const {
     return settings;
 }
 
-bool NavMeshSurface::BuildNavMesh() { return NavMeshBuilder::Build(settings()); }
+bool NavMeshSurface::BuildNavMesh() {
+    return NavMeshBuilder::Build(settings());
+}
 
-void NavMeshSurface::RemoveData() { NavMesh::RemoveAllNavMeshData(); }
+void NavMeshSurface::RemoveData() {
+    NavMesh::RemoveAllNavMeshData();
+}
 
 // Start comes after every object of the scene is awake and enabled, so all its sources are there.
 void NavMeshSurface::Start() {

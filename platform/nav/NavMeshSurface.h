@@ -9,7 +9,7 @@ namespace cd {
 // the scene has started when `bakeOnStart` is set, and whenever BuildNavMesh is called. The
 // world keeps one nav mesh, so the latest bake of any surface is the one agents walk on.
 class NavMeshSurface : public Behaviour {
-public:
+  public:
     bool bakeOnStart = true;
     float agentRadius = 0.5f;
     float agentHeight = 2.0f;

@@ -11,8 +11,9 @@ namespace cd {
 // query box touches. Detour's own findNearestPoly ranks a polygon the point stands over by height
 // less the climb, which can pass over a nearer point on a neighbour.
 class NearestPointQuery : public dtPolyQuery {
-public:
-    NearestPointQuery(const dtNavMeshQuery& query, const glm::vec3& center) : query_(query), center_(center) {}
+  public:
+    NearestPointQuery(const dtNavMeshQuery& query, const glm::vec3& center)
+        : query_(query), center_(center) {}
 
     void process(const dtMeshTile* tile, dtPoly** polys, dtPolyRef* refs, int count) override;
 
@@ -20,7 +21,7 @@ public:
     glm::vec3 point{0.0f};
     float distanceSquared = std::numeric_limits<float>::infinity();
 
-private:
+  private:
     const dtNavMeshQuery& query_;
     glm::vec3 center_;
 };

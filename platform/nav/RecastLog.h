@@ -8,15 +8,15 @@ namespace cd {
 
 // Keeps what Recast reports as warnings and errors during a bake, so a refused bake can say why.
 class RecastLog : public rcContext {
-public:
+  public:
     RecastLog() : rcContext(true) { enableTimer(false); }
     // The messages so far, "; "-separated; empty when Recast said nothing.
     const std::string& messages() const { return messages_; }
 
-protected:
+  protected:
     void doLog(const rcLogCategory category, const char* message, const int length) override;
 
-private:
+  private:
     std::string messages_;
 };
 

@@ -19,7 +19,9 @@ CD_REFLECT(CapsuleCollider) {
 
 namespace {
 constexpr float kMinRadius = 0.0005f;
-int Axis(int direction) { return direction == 0 || direction == 2 ? direction : 1; }
+int Axis(int direction) {
+    return direction == 0 || direction == 2 ? direction : 1;
+}
 }  // namespace
 
 void CapsuleCollider::Scaled(const glm::vec3& scale, float& scaledRadius, float& scaledHeight) const {
@@ -36,9 +38,12 @@ std::unique_ptr<btCollisionShape> CapsuleCollider::MakeShape(const glm::vec3& sc
     // Bullet's capsule height is the distance between the caps' centres.
     const float between = h - 2.0f * r;
     switch (Axis(direction)) {
-        case 0: return std::make_unique<btCapsuleShapeX>(r, between);
-        case 2: return std::make_unique<btCapsuleShapeZ>(r, between);
-        default: return std::make_unique<btCapsuleShape>(r, between);
+        case 0:
+            return std::make_unique<btCapsuleShapeX>(r, between);
+        case 2:
+            return std::make_unique<btCapsuleShapeZ>(r, between);
+        default:
+            return std::make_unique<btCapsuleShape>(r, between);
     }
 }
 

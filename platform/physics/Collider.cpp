@@ -10,7 +10,9 @@
 
 namespace cd {
 
-CD_REFLECT(Collider) { type.Field("isTrigger", &Collider::isTrigger); }
+CD_REFLECT(Collider) {
+    type.Field("isTrigger", &Collider::isTrigger);
+}
 
 Collider::Collider() = default;
 Collider::~Collider() = default;
@@ -21,7 +23,9 @@ Ref<Rigidbody> Collider::attachedRigidbody() const {
     return GetComponentInParent<Rigidbody>();
 }
 
-void Collider::OnEnable() { World::Current().Service<PhysicsWorld>().AddCollider(*this); }
+void Collider::OnEnable() {
+    World::Current().Service<PhysicsWorld>().AddCollider(*this);
+}
 
 void Collider::OnDisable() {
     if (world_) world_->RemoveCollider(*this);

@@ -1,11 +1,10 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
-#include <string>
-
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <memory>
+#include <string>
 
 #include "platform/runtime/Behaviour.h"
 #include "platform/runtime/Ref.h"
@@ -28,7 +27,7 @@ class Rigidbody;
 // keeps the pose relative to the body it had then. To move a collider to another parent at run
 // time, switch it off and on again.
 class Collider : public Behaviour {
-public:
+  public:
     bool isTrigger = false;
 
     ~Collider() override;
@@ -39,7 +38,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-protected:
+  protected:
     Collider();
 
     // A Bullet shape for the current fields, sizes multiplied by `scale` (the object's scale in the
@@ -56,7 +55,7 @@ protected:
     // Triangle meshes cannot be part of a body that forces move.
     virtual bool ConvexShape() const { return true; }
 
-private:
+  private:
     friend class PhysicsWorld;
 
     std::unique_ptr<btCollisionShape> shape_;
@@ -66,8 +65,8 @@ private:
     int32_t staticSlot_ = -1;                    // position in the world's list of static colliders
     bool builtTrigger_ = false;
     glm::vec3 builtScale_{1.0f};
-    glm::mat4 builtMatrix_{1.0f};                // the object's matrix the static pose was taken from
-    glm::vec3 offsetPosition_{0.0f};             // pose in the body's frame, for one riding on a body
+    glm::mat4 builtMatrix_{1.0f};     // the object's matrix the static pose was taken from
+    glm::vec3 offsetPosition_{0.0f};  // pose in the body's frame, for one riding on a body
     glm::quat offsetRotation_{1.0f, 0.0f, 0.0f, 0.0f};
 };
 

@@ -14,7 +14,12 @@ namespace cd {
 
 ColliderRayCallback::ColliderRayCallback(const btVector3& from, const btVector3& direction, btScalar length,
                                          LayerMask mask, bool hitTriggers, bool all)
-    : from_(from), direction_(direction), length_(length), mask_(mask), hitTriggers_(hitTriggers), all_(all),
+    : from_(from),
+      direction_(direction),
+      length_(length),
+      mask_(mask),
+      hitTriggers_(hitTriggers),
+      all_(all),
       best_(length) {
     // What Bullet's broadphase walk needs, set up as its own ray callback does.
     m_rayDirectionInverse.setValue(direction[0] == 0 ? BT_LARGE_FLOAT : 1 / direction[0],
@@ -40,8 +45,8 @@ bool ColliderRayCallback::process(const btBroadphaseProxy* proxy) {
         for (int i = 0; i < compound.getNumChildShapes(); ++i) {
             Collider* collider = PhysicsWorld::ColliderOf(object, i);
             if (collider && Wanted(*collider))
-                TestConvex(*compound.getChildShape(i), object.getWorldTransform() * compound.getChildTransform(i),
-                           *collider);
+                TestConvex(*compound.getChildShape(i),
+                           object.getWorldTransform() * compound.getChildTransform(i), *collider);
         }
         return true;
     }
@@ -54,7 +59,8 @@ bool ColliderRayCallback::process(const btBroadphaseProxy* proxy) {
     return true;
 }
 
-void ColliderRayCallback::TestConvex(const btCollisionShape& shape, const btTransform& frame, Collider& collider) {
+void ColliderRayCallback::TestConvex(const btCollisionShape& shape, const btTransform& frame,
+                                     Collider& collider) {
     const btVector3 origin = frame.invXform(from_);
     const btVector3 direction = frame.getBasis().transpose() * direction_;
     btScalar distance = 0;
@@ -62,19 +68,22 @@ void ColliderRayCallback::TestConvex(const btCollisionShape& shape, const btTran
     bool hit = false;
     switch (shape.getShapeType()) {
         case BOX_SHAPE_PROXYTYPE:
-            hit = ray::Box(origin, direction, static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin(),
-                           distance, normal);
+            hit =
+                ray::Box(origin, direction, static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin(),
+                         distance, normal);
             break;
         case SPHERE_SHAPE_PROXYTYPE:
-            hit = ray::Sphere(origin, direction, static_cast<const btSphereShape&>(shape).getRadius(), distance, normal);
+            hit = ray::Sphere(origin, direction, static_cast<const btSphereShape&>(shape).getRadius(),
+                              distance, normal);
             break;
         case CAPSULE_SHAPE_PROXYTYPE: {
             const auto& capsule = static_cast<const btCapsuleShape&>(shape);
-            hit = ray::Capsule(origin, direction, capsule.getUpAxis(), capsule.getRadius(), capsule.getHalfHeight(),
-                               distance, normal);
+            hit = ray::Capsule(origin, direction, capsule.getUpAxis(), capsule.getRadius(),
+                               capsule.getHalfHeight(), distance, normal);
             break;
         }
-        default: break;
+        default:
+            break;
     }
     if (hit && distance <= length_) Offer(collider, distance, frame.getBasis() * normal);
 }
@@ -84,17 +93,19 @@ void ColliderRayCallback::TestMesh(const btCollisionObject& object, Collider& co
     const btTransform to(btQuaternion::getIdentity(), from_ + direction_ * length_);
     meshDistance_ = std::numeric_limits<btScalar>::infinity();
     m_closestHitFraction = all_ ? 1 : best_ / length_;
-    btCollisionWorld::rayTestSingle(from, to, const_cast<btCollisionObject*>(&object), object.getCollisionShape(),
-                                    object.getWorldTransform(), *this);
+    btCollisionWorld::rayTestSingle(from, to, const_cast<btCollisionObject*>(&object),
+                                    object.getCollisionShape(), object.getWorldTransform(), *this);
     if (meshDistance_ <= length_) Offer(collider, meshDistance_, meshNormal_);
 }
 
-btScalar ColliderRayCallback::addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) {
+btScalar ColliderRayCallback::addSingleResult(btCollisionWorld::LocalRayResult& result,
+                                              bool normalInWorldSpace) {
     const btScalar distance = result.m_hitFraction * length_;
     if (!(distance > 0) || distance >= meshDistance_) return m_closestHitFraction;
     meshDistance_ = distance;
-    meshNormal_ = normalInWorldSpace ? result.m_hitNormalLocal
-                                     : result.m_collisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+    meshNormal_ = normalInWorldSpace
+                      ? result.m_hitNormalLocal
+                      : result.m_collisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
     m_closestHitFraction = result.m_hitFraction;
     return result.m_hitFraction;
 }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <vector>
-
 #include <btBulletCollisionCommon.h>
+
+#include <vector>
 
 #include "platform/physics/RaycastHit.h"
 #include "platform/runtime/LayerMask.h"
@@ -16,7 +16,7 @@ class Collider;
 // nearest hit, or one hit per collider when `all` is set. Triangle meshes go through Bullet's
 // exact triangle test, which reports back through addSingleResult.
 class ColliderRayCallback : public btBroadphaseRayCallback, public btCollisionWorld::RayResultCallback {
-public:
+  public:
     // `direction` is a unit vector; the ray is `length` long.
     ColliderRayCallback(const btVector3& from, const btVector3& direction, btScalar length, LayerMask mask,
                         bool hitTriggers, bool all);
@@ -28,7 +28,7 @@ public:
     const RaycastHit& closest() const { return closest_; }
     std::vector<RaycastHit>& all() { return hits_; }
 
-private:
+  private:
     bool Wanted(const Collider& collider) const;
     void TestConvex(const btCollisionShape& shape, const btTransform& frame, Collider& collider);
     void TestMesh(const btCollisionObject& object, Collider& collider);

@@ -15,6 +15,8 @@ const ContactPoint& Collision::GetContact(int index) const {
     return contacts[static_cast<size_t>(index)];
 }
 
-Transform& Collision::transform() const { return rigidbody ? rigidbody->transform() : collider->transform(); }
+Transform& Collision::transform() const {
+    return rigidbody ? rigidbody->transform() : collider->transform();
+}
 
 }  // namespace cd

@@ -1,8 +1,7 @@
 #pragma once
 
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "platform/physics/ContactPoint.h"
 #include "platform/runtime/GameObject.h"
@@ -20,9 +19,9 @@ class Rigidbody;
 // the ground sees it coming up at the ball's falling speed.
 struct Collision {
     glm::vec3 relativeVelocity{0.0f};
-    Ref<Collider> collider;       // the other collider
-    Ref<GameObject> gameObject;   // the other collider's object
-    Ref<Rigidbody> rigidbody;     // the other collider's body; empty for a static collider
+    Ref<Collider> collider;      // the other collider
+    Ref<GameObject> gameObject;  // the other collider's object
+    Ref<Rigidbody> rigidbody;    // the other collider's body; empty for a static collider
     std::vector<ContactPoint> contacts;
 
     int contactCount() const { return static_cast<int>(contacts.size()); }

@@ -23,7 +23,9 @@ glm::quat ZTo(const glm::vec3& axis) {
 
 }  // namespace
 
-glm::quat HingeJoint::FrameRotation() const { return ZTo(axis); }
+glm::quat HingeJoint::FrameRotation() const {
+    return ZTo(axis);
+}
 
 std::unique_ptr<btTypedConstraint> HingeJoint::MakeConstraint(btRigidBody& own, btRigidBody& other,
                                                               const btTransform& ownFrame,

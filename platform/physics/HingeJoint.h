@@ -8,7 +8,7 @@ namespace cd {
 // Lets its body turn about `axis` only, like a door or a knee; with `useLimits`, between
 // limits.min and limits.max degrees.
 class HingeJoint : public Joint {
-public:
+  public:
     bool useLimits = false;
     JointLimits limits;
 
@@ -16,8 +16,9 @@ public:
     // positive by the right-hand rule.
     float angle() const;
 
-protected:
-    std::unique_ptr<btTypedConstraint> MakeConstraint(btRigidBody& own, btRigidBody& other, const btTransform& ownFrame,
+  protected:
+    std::unique_ptr<btTypedConstraint> MakeConstraint(btRigidBody& own, btRigidBody& other,
+                                                      const btTransform& ownFrame,
                                                       const btTransform& otherFrame) const override;
     glm::quat FrameRotation() const override;
 };

@@ -27,7 +27,8 @@ Joint::~Joint() = default;
 
 void Joint::OnEnable() {
     if (!GetComponent<Rigidbody>()) {
-        Log::Error(Reflection::NameOf(*this) + " on '" + gameObject().Path() + "' needs a Rigidbody on its object");
+        Log::Error(Reflection::NameOf(*this) + " on '" + gameObject().Path() +
+                   "' needs a Rigidbody on its object");
         return;
     }
     captured_ = false;
@@ -40,7 +41,8 @@ void Joint::CaptureReference() {
     if (Rigidbody* other = connectedBody.get()) {
         const Transform& t = other->transform();
         referenceRotation_ = glm::normalize(glm::inverse(t.rotation()) * self.rotation());
-        builtConnectedAnchor_ = autoConfigureConnectedAnchor ? t.InverseTransformPoint(worldAnchor) : connectedAnchor;
+        builtConnectedAnchor_ =
+            autoConfigureConnectedAnchor ? t.InverseTransformPoint(worldAnchor) : connectedAnchor;
     } else {
         referenceRotation_ = self.rotation();
         builtConnectedAnchor_ = autoConfigureConnectedAnchor ? worldAnchor : connectedAnchor;

@@ -1,10 +1,9 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
-
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <memory>
 
 #include "platform/runtime/Component.h"
 #include "platform/runtime/Ref.h"
@@ -28,7 +27,7 @@ class Rigidbody;
 // The fields are read when the joint is tied into the physics; to change them later, switch the
 // joint's object off and on, or destroy and add the joint again.
 class Joint : public Component {
-public:
+  public:
     Ref<Rigidbody> connectedBody;
     glm::vec3 anchor{0.0f};
     glm::vec3 axis{1.0f, 0.0f, 0.0f};
@@ -47,7 +46,7 @@ public:
     // doll built in its rest pose). Applies from the next time the joint is tied.
     void CaptureReference();
 
-protected:
+  protected:
     Joint();
 
     // The constraint between Bullet's bodies, given each body's joint frame in its centre-of-mass
@@ -62,7 +61,7 @@ protected:
     // on, in the object's space.
     glm::quat RelativeRotation() const;
 
-private:
+  private:
     friend class PhysicsWorld;
 
     std::unique_ptr<btTypedConstraint> constraint_;

@@ -18,7 +18,8 @@ template <>
 struct Codec<JointLimits> {
     static std::string Name() { return "joint limits"; }
     static void Read(const nlohmann::json& j, JointLimits& out, RefResolver& resolver) {
-        if (!j.is_object()) throw FieldError("expected {\"min\": degrees, \"max\": degrees}, got " + codec::Describe(j));
+        if (!j.is_object())
+            throw FieldError("expected {\"min\": degrees, \"max\": degrees}, got " + codec::Describe(j));
         JointLimits limits;
         for (const auto& [key, value] : j.items()) {
             if (key == "min")
@@ -34,7 +35,8 @@ struct Codec<JointLimits> {
         Read(codec::ParseJsonText(text, "joint limits"), out, resolver);
     }
     static std::string Print(const JointLimits& limits) {
-        return "{\"min\": " + codec::PrintFloat(limits.min) + ", \"max\": " + codec::PrintFloat(limits.max) + "}";
+        return "{\"min\": " + codec::PrintFloat(limits.min) + ", \"max\": " + codec::PrintFloat(limits.max) +
+               "}";
     }
 };
 

@@ -14,7 +14,7 @@ namespace cd {
 // and leaves it out with an error in the log. The mesh is read when the collider is enabled; to
 // change it at run time use SetMesh.
 class MeshCollider : public Collider {
-public:
+  public:
     std::vector<glm::vec3> vertices;
     std::vector<int> indices;
 
@@ -23,14 +23,14 @@ public:
 
     void SetMesh(std::vector<glm::vec3> newVertices, std::vector<int> newIndices);
 
-protected:
+  protected:
     std::unique_ptr<btCollisionShape> MakeShape(const glm::vec3& scale, std::string& error) override;
     float Volume(const glm::vec3&) const override { return 0.0f; }
     bool ShapeChanged() const override { return version_ != builtVersion_; }
     void KeepShapeFields() override { builtVersion_ = version_; }
     bool ConvexShape() const override { return false; }
 
-private:
+  private:
     // The triangles the shape refers to, scaled, as Bullet reads them.
     std::vector<float> meshVertices_;
     std::vector<int> meshIndices_;

@@ -6,7 +6,7 @@ namespace cd {
 
 // Lets Bullet pair only objects that PhysicsWorld::ShouldPair allows.
 class PairFilter : public btOverlapFilterCallback {
-public:
+  public:
     bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override;
 };
 

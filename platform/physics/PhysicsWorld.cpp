@@ -25,14 +25,17 @@ namespace {
 constexpr int kColliderObject = 1;
 constexpr int kBodyObject = 2;
 
-btTransform Frame(const glm::vec3& position, const glm::quat& rotation) { return bullet::ToBullet(position, rotation); }
+btTransform Frame(const glm::vec3& position, const glm::quat& rotation) {
+    return bullet::ToBullet(position, rotation);
+}
 
 btTransform StaticPose(Collider& collider, glm::vec3 center) {
     const Transform& t = collider.transform();
     return Frame(t.TransformPoint(center), t.rotation());
 }
 
-bool PairLess(uint64_t firstA, uint64_t secondA, bool triggerA, uint64_t firstB, uint64_t secondB, bool triggerB) {
+bool PairLess(uint64_t firstA, uint64_t secondA, bool triggerA, uint64_t firstB, uint64_t secondB,
+              bool triggerB) {
     if (firstA != firstB) return firstA < firstB;
     if (secondA != secondB) return secondA < secondB;
     return triggerA < triggerB;
@@ -47,13 +50,14 @@ PhysicsWorld::PhysicsWorld(World& world) : world_(world) {
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
     filter_ = std::make_unique<PairFilter>();
     dynamics_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
-                                                           configuration_.get());
+                                                          configuration_.get());
     dynamics_->getPairCache()->setOverlapFilterCallback(filter_.get());
     dynamics_->setGravity(bullet::ToBullet(gravity_));
     // Bullet would refresh every static collider's bounds each step; they only change when the
     // wrapper moves one (PlaceStatic), so only awake objects are refreshed.
     dynamics_->setForceUpdateAllAabbs(false);
-    hook_ = world_.AddHook(FramePhase::FixedStep, [this] { Step(static_cast<float>(world_.time().fixedDeltaTime)); });
+    hook_ = world_.AddHook(FramePhase::FixedStep,
+                           [this] { Step(static_cast<float>(world_.time().fixedDeltaTime)); });
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -155,7 +159,8 @@ void PhysicsWorld::Damp(Rigidbody& body, float dt) {
     btRigidBody& b = *body.body_;
     const float linear = std::max(0.0f, body.drag), angular = std::max(0.0f, body.angularDrag);
     if (linear > 0.0f) {
-        const btVector3 push = (b.getTotalForce() * b.getInvMass() + b.getGravity() * b.getLinearFactor()) * dt;
+        const btVector3 push =
+            (b.getTotalForce() * b.getInvMass() + b.getGravity() * b.getLinearFactor()) * dt;
         b.setLinearVelocity((b.getLinearVelocity() + push) / (1.0f + linear * dt) - push);
     }
     if (angular > 0.0f) {
@@ -199,7 +204,8 @@ void PhysicsWorld::SyncAfterStep(Rigidbody& body) {
 }
 
 void PhysicsWorld::WritePose(Rigidbody& body) {
-    const btTransform frame = body.body_->getWorldTransform() * Frame(body.offsetPosition_, body.offsetRotation_).inverse();
+    const btTransform frame =
+        body.body_->getWorldTransform() * Frame(body.offsetPosition_, body.offsetRotation_).inverse();
     Transform& t = body.transform();
     t.SetPositionAndRotation(bullet::ToGlm(frame.getOrigin()), bullet::ToGlm(frame.getRotation()));
     body.syncedPosition_ = t.position();
@@ -210,7 +216,8 @@ void PhysicsWorld::PlaceRiders(Rigidbody& body) {
     const btTransform objectFrame =
         body.body_->getWorldTransform() * Frame(body.offsetPosition_, body.offsetRotation_).inverse();
     for (Collider* rider : body.riders_)
-        rider->object_->setWorldTransform(objectFrame * Frame(rider->offsetPosition_, rider->offsetRotation_));
+        rider->object_->setWorldTransform(objectFrame *
+                                          Frame(rider->offsetPosition_, rider->offsetRotation_));
 }
 
 void PhysicsWorld::Flush() {
@@ -240,13 +247,14 @@ void PhysicsWorld::FindContacts() {
     contacts_.clear();
     size_t i = 0, j = 0;
     while (i < found_.size() || j < touching_.size()) {
-        const bool newPair = j == touching_.size() ||
-                             (i < found_.size() && PairLess(found_[i].first, found_[i].second, found_[i].trigger,
-                                                            touching_[j].first, touching_[j].second,
-                                                            touching_[j].trigger));
-        const bool gonePair = !newPair && (i == found_.size() || PairLess(touching_[j].first, touching_[j].second,
-                                                                          touching_[j].trigger, found_[i].first,
-                                                                          found_[i].second, found_[i].trigger));
+        const bool newPair =
+            j == touching_.size() ||
+            (i < found_.size() && PairLess(found_[i].first, found_[i].second, found_[i].trigger,
+                                           touching_[j].first, touching_[j].second, touching_[j].trigger));
+        const bool gonePair =
+            !newPair &&
+            (i == found_.size() || PairLess(touching_[j].first, touching_[j].second, touching_[j].trigger,
+                                            found_[i].first, found_[i].second, found_[i].trigger));
         if (newPair) {
             const Pair& pair = found_[i++];
             if (pair.trigger)
@@ -269,7 +277,8 @@ void PhysicsWorld::AddPairs(const btPersistentManifold& manifold) {
     if (points == 0) return;
     const btCollisionObject& o0 = *manifold.getBody0();
     const btCollisionObject& o1 = *manifold.getBody1();
-    const bool trigger = ((o0.getCollisionFlags() | o1.getCollisionFlags()) & btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0;
+    const bool trigger =
+        ((o0.getCollisionFlags() | o1.getCollisionFlags()) & btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0;
     Collider* lastA = nullptr;
     Collider* lastB = nullptr;
     for (int k = 0; k < points; ++k) {
@@ -298,8 +307,9 @@ void PhysicsWorld::QueueCollision(const Pair& pair) {
             ColliderOf(*manifold.getBody1(), point.m_index1) != pair.b)
             continue;
         // Bullet's normal is on the second object, pointing at the first.
-        contacts_.push_back({bullet::ToGlm((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f),
-                             bullet::ToGlm(point.m_normalWorldOnB), point.getDistance()});
+        contacts_.push_back(
+            {bullet::ToGlm((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f),
+             bullet::ToGlm(point.m_normalWorldOnB), point.getDistance()});
     }
     call.contactEnd = static_cast<uint32_t>(contacts_.size());
     calls_.push_back(call);
@@ -318,7 +328,8 @@ void PhysicsWorld::MakeCalls() {
             case CallKind::TriggerEnter:
                 Deliver(*call.a, call, "OnTriggerEnter", [&](Component& c) { c.OnTriggerEnter(*call.b); });
                 if (call.a && call.b)
-                    Deliver(*call.b, call, "OnTriggerEnter", [&](Component& c) { c.OnTriggerEnter(*call.a); });
+                    Deliver(*call.b, call, "OnTriggerEnter",
+                            [&](Component& c) { c.OnTriggerEnter(*call.a); });
                 break;
             case CallKind::TriggerExit:
                 Deliver(*call.a, call, "OnTriggerExit", [&](Component& c) { c.OnTriggerExit(*call.b); });
@@ -349,7 +360,8 @@ void PhysicsWorld::CallCollision(Call& call, bool sideA) {
     collision_.contacts.clear();
     for (uint32_t k = call.contactBegin; k < call.contactEnd; ++k) {
         const Contact& contact = contacts_[k];
-        collision_.contacts.push_back({contact.point, sideA ? contact.normalTowardsA : -contact.normalTowardsA,
+        collision_.contacts.push_back({contact.point,
+                                       sideA ? contact.normalTowardsA : -contact.normalTowardsA,
                                        contact.separation, Ref<Collider>(self), Ref<Collider>(other)});
     }
     Deliver(self, call, "OnCollisionEnter", [&](Component& c) { c.OnCollisionEnter(collision_); });
@@ -390,7 +402,8 @@ void PhysicsWorld::ForgetPairs(Collider& collider) {
 
 Collider* PhysicsWorld::ColliderOf(const btCollisionObject& object, int childIndex) {
     switch (object.getUserIndex()) {
-        case kColliderObject: return static_cast<Collider*>(object.getUserPointer());
+        case kColliderObject:
+            return static_cast<Collider*>(object.getUserPointer());
         case kBodyObject: {
             const auto* body = static_cast<const Rigidbody*>(object.getUserPointer());
             if (body->compound_) {
@@ -399,7 +412,8 @@ Collider* PhysicsWorld::ColliderOf(const btCollisionObject& object, int childInd
             }
             return body->solids_.empty() ? nullptr : body->solids_.front();
         }
-        default: return nullptr;
+        default:
+            return nullptr;
     }
 }
 
@@ -441,7 +455,8 @@ float PhysicsWorld::Reach(const glm::vec3& origin, float maxDistance) const {
     // An endless ray ends where the world's objects end, which keeps Bullet's ray fraction precise.
     btVector3 low, high;
     broadphase_->getBroadphaseAabb(low, high);
-    const glm::vec3 far = glm::max(glm::abs(origin - bullet::ToGlm(low)), glm::abs(origin - bullet::ToGlm(high)));
+    const glm::vec3 far =
+        glm::max(glm::abs(origin - bullet::ToGlm(low)), glm::abs(origin - bullet::ToGlm(high)));
     return std::min(maxDistance, glm::length(far) + 1.0f);
 }
 
@@ -469,7 +484,8 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const glm::vec3& origin, const 
     ColliderRayCallback callback(from, unit, reach, layerMask, hitTriggers, true);
     broadphase_->rayTest(from, from + unit * reach, callback);
     std::vector<RaycastHit> hits = std::move(callback.all());
-    std::sort(hits.begin(), hits.end(), [](const RaycastHit& x, const RaycastHit& y) { return x.distance < y.distance; });
+    std::sort(hits.begin(), hits.end(),
+              [](const RaycastHit& x, const RaycastHit& y) { return x.distance < y.distance; });
     return hits;
 }
 
@@ -499,7 +515,8 @@ void PhysicsWorld::Home(Collider& collider) {
 
 void PhysicsWorld::Unregister(Collider& collider) {
     ForgetPairs(collider);
-    if (collider.object_ && collider.object_->getBroadphaseHandle()) dynamics_->removeCollisionObject(collider.object_.get());
+    if (collider.object_ && collider.object_->getBroadphaseHandle())
+        dynamics_->removeCollisionObject(collider.object_.get());
     collider.object_.reset();
     collider.world_ = nullptr;
     collider.body_ = nullptr;
@@ -508,7 +525,8 @@ void PhysicsWorld::Unregister(Collider& collider) {
 Rigidbody* PhysicsWorld::FindBody(Collider& collider) const {
     for (const Transform* t = &collider.transform(); t; t = t->parent())
         for (const auto& component : t->gameObject().components())
-            if (auto* body = dynamic_cast<Rigidbody*>(component.get()); body && !body->IsDestroyed() && !body->leaving_)
+            if (auto* body = dynamic_cast<Rigidbody*>(component.get());
+                body && !body->IsDestroyed() && !body->leaving_)
                 return body;
     return nullptr;
 }
@@ -550,7 +568,8 @@ void PhysicsWorld::AddStatic(Collider& collider) {
 }
 
 void PhysicsWorld::AddStaticObject(Collider& collider) {
-    if (collider.object_ && collider.object_->getBroadphaseHandle()) dynamics_->removeCollisionObject(collider.object_.get());
+    if (collider.object_ && collider.object_->getBroadphaseHandle())
+        dynamics_->removeCollisionObject(collider.object_.get());
     collider.object_.reset();
     collider.builtMatrix_ = collider.transform().localToWorldMatrix();
     if (!BuildShape(collider)) return;
@@ -561,14 +580,16 @@ void PhysicsWorld::AddStaticObject(Collider& collider) {
     object->setUserPointer(&collider);
     object->setUserIndex(kColliderObject);
     object->setWorldTransform(StaticPose(collider, collider.ShapeCenter()));
-    dynamics_->addCollisionObject(object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    dynamics_->addCollisionObject(object.get(), btBroadphaseProxy::DefaultFilter,
+                                  btBroadphaseProxy::AllFilter);
     // Asleep, as Bullet keeps its static bodies: touched only by awake bodies, bounds kept by us.
     object->setActivationState(ISLAND_SLEEPING);
     collider.object_ = std::move(object);
 }
 
 void PhysicsWorld::RemoveStatic(Collider& collider) {
-    if (collider.object_ && collider.object_->getBroadphaseHandle()) dynamics_->removeCollisionObject(collider.object_.get());
+    if (collider.object_ && collider.object_->getBroadphaseHandle())
+        dynamics_->removeCollisionObject(collider.object_.get());
     collider.object_.reset();
     const auto slot = static_cast<size_t>(collider.staticSlot_);
     statics_[slot] = statics_.back();
@@ -601,7 +622,8 @@ void PhysicsWorld::AddBody(Rigidbody& body) {
 void PhysicsWorld::Adopt(Rigidbody& body, GameObject& object) {
     for (const auto& component : object.components()) {
         auto* collider = dynamic_cast<Collider*>(component.get());
-        if (!collider || collider->world_ != this || collider->body_ == &body || FindBody(*collider) != &body) continue;
+        if (!collider || collider->world_ != this || collider->body_ == &body || FindBody(*collider) != &body)
+            continue;
         if (collider->body_)
             DetachFromBody(*collider);
         else
@@ -656,7 +678,8 @@ void PhysicsWorld::PullOut(Rigidbody& body) {
     DisconnectJoints(body);
     dynamics_->removeRigidBody(body.body_.get());
     for (Collider* rider : body.riders_)
-        if (rider->object_ && rider->object_->getBroadphaseHandle()) dynamics_->removeCollisionObject(rider->object_.get());
+        if (rider->object_ && rider->object_->getBroadphaseHandle())
+            dynamics_->removeCollisionObject(rider->object_.get());
     body.inBullet_ = false;
 }
 
@@ -702,9 +725,10 @@ void PhysicsWorld::BuildBodyShape(Rigidbody& body) {
         const glm::vec3 position = inverse * (own.TransformPoint(collider->ShapeCenter()) - origin);
         const glm::quat rotation = glm::normalize(inverse * own.rotation());
         if (!collider->ConvexShape() && !collider->builtTrigger_ && !body.appliedKinematic_) {
-            Log::Error(Reflection::NameOf(*collider) + " on '" + collider->gameObject().Path() +
-                       "' cannot move with a body that forces move; make the body kinematic or the mesh static. "
-                       "It is left out of the physics");
+            Log::Error(
+                Reflection::NameOf(*collider) + " on '" + collider->gameObject().Path() +
+                "' cannot move with a body that forces move; make the body kinematic or the mesh static. "
+                "It is left out of the physics");
             continue;
         }
         if (collider->builtTrigger_ || !collider->ConvexShape()) {
@@ -767,7 +791,8 @@ void PhysicsWorld::AddRider(Rigidbody& body, Collider& rider) {
     const btTransform objectFrame =
         body.body_->getWorldTransform() * Frame(body.offsetPosition_, body.offsetRotation_).inverse();
     object->setWorldTransform(objectFrame * Frame(rider.offsetPosition_, rider.offsetRotation_));
-    dynamics_->addCollisionObject(object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    dynamics_->addCollisionObject(object.get(), btBroadphaseProxy::DefaultFilter,
+                                  btBroadphaseProxy::AllFilter);
     rider.object_ = std::move(object);
 }
 
@@ -815,7 +840,9 @@ void PhysicsWorld::Connect(Joint& joint) {
     if (!own || !ready(own) || (other && !ready(other)) || other == own) return;
     // A connected body lost since the reference was taken: the joint holds where it is now.
     if (!joint.captured_ || joint.capturedWithBody_ != (other != nullptr)) joint.CaptureReference();
-    const auto comFrame = [](const Rigidbody& body) { return Frame(body.offsetPosition_, body.offsetRotation_); };
+    const auto comFrame = [](const Rigidbody& body) {
+        return Frame(body.offsetPosition_, body.offsetRotation_);
+    };
     const glm::quat axes = joint.FrameRotation();
     const btTransform ownFrame = comFrame(*own).inverse() * Frame(joint.anchor, axes);
     btTransform otherFrame = Frame(joint.builtConnectedAnchor_, joint.referenceRotation_ * axes);
@@ -839,7 +866,8 @@ void PhysicsWorld::Disconnect(Joint& joint) {
 
 void PhysicsWorld::DisconnectJoints(Rigidbody& body) {
     for (Joint* joint : joints_)
-        if (joint->constraint_ && (joint->tiedOwn_ == &body || joint->tiedOther_ == &body)) Disconnect(*joint);
+        if (joint->constraint_ && (joint->tiedOwn_ == &body || joint->tiedOther_ == &body))
+            Disconnect(*joint);
 }
 
 }  // namespace cd

@@ -1,10 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <memory>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "platform/physics/Collision.h"
 #include "platform/physics/RaycastHit.h"
@@ -35,7 +34,7 @@ class Rigidbody;
 // step only visits what is in it. Leaving never calls OnTriggerExit; coming back inside a trigger
 // calls OnTriggerEnter again.
 class PhysicsWorld {
-public:
+  public:
     explicit PhysicsWorld(World& world);
     ~PhysicsWorld();
     PhysicsWorld(const PhysicsWorld&) = delete;
@@ -75,11 +74,11 @@ public:
     void AddJoint(Joint& joint);
     void RemoveJoint(Joint& joint);
 
-private:
+  private:
     struct Pair {
         uint64_t first;  // instance ids, the smaller first
         uint64_t second;
-        Collider* a;     // the collider of the manifold's first object
+        Collider* a;  // the collider of the manifold's first object
         Collider* b;
         bool trigger;
         const btPersistentManifold* manifold;

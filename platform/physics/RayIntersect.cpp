@@ -10,8 +10,8 @@ namespace {
 constexpr btScalar kParallel = 1e-12f;
 }  // namespace
 
-bool Box(const btVector3& origin, const btVector3& direction, const btVector3& halfExtents, btScalar& distance,
-         btVector3& normal) {
+bool Box(const btVector3& origin, const btVector3& direction, const btVector3& halfExtents,
+         btScalar& distance, btVector3& normal) {
     btScalar enter = -std::numeric_limits<btScalar>::infinity();
     btScalar leave = std::numeric_limits<btScalar>::infinity();
     int enterAxis = -1;
@@ -48,8 +48,8 @@ bool Sphere(const btVector3& origin, const btVector3& direction, btScalar radius
     return true;
 }
 
-bool Capsule(const btVector3& origin, const btVector3& direction, int axis, btScalar radius, btScalar halfHeight,
-             btScalar& distance, btVector3& normal) {
+bool Capsule(const btVector3& origin, const btVector3& direction, int axis, btScalar radius,
+             btScalar halfHeight, btScalar& distance, btVector3& normal) {
     btVector3 up(0, 0, 0);
     up[axis] = 1;
     // Inside when within the radius of the core segment.

@@ -5,7 +5,9 @@
 
 namespace cd {
 
-Ref<Rigidbody> RaycastHit::rigidbody() const { return collider ? collider->attachedRigidbody() : Ref<Rigidbody>(); }
+Ref<Rigidbody> RaycastHit::rigidbody() const {
+    return collider ? collider->attachedRigidbody() : Ref<Rigidbody>();
+}
 
 Transform& RaycastHit::transform() const {
     if (auto body = rigidbody()) return body->transform();

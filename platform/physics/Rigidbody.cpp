@@ -67,7 +67,9 @@ Rigidbody::Rigidbody() : empty_(std::make_unique<btEmptyShape>()) {
 
 Rigidbody::~Rigidbody() = default;
 
-void Rigidbody::OnEnable() { World::Current().Service<PhysicsWorld>().AddBody(*this); }
+void Rigidbody::OnEnable() {
+    World::Current().Service<PhysicsWorld>().AddBody(*this);
+}
 
 void Rigidbody::OnDisable() {
     // A body switched off while its object stays active is being destroyed.
@@ -75,17 +77,21 @@ void Rigidbody::OnDisable() {
     if (world_) world_->RemoveBody(*this);
 }
 
-bool Rigidbody::Simulated() const { return world_ != nullptr && !appliedKinematic_; }
+bool Rigidbody::Simulated() const {
+    return world_ != nullptr && !appliedKinematic_;
+}
 
 glm::vec3 Rigidbody::LinearFactor() const {
     using C = RigidbodyConstraints;
-    return {HasAny(constraints, C::FreezePositionX) ? 0.0f : 1.0f, HasAny(constraints, C::FreezePositionY) ? 0.0f : 1.0f,
+    return {HasAny(constraints, C::FreezePositionX) ? 0.0f : 1.0f,
+            HasAny(constraints, C::FreezePositionY) ? 0.0f : 1.0f,
             HasAny(constraints, C::FreezePositionZ) ? 0.0f : 1.0f};
 }
 
 glm::vec3 Rigidbody::AngularFactor() const {
     using C = RigidbodyConstraints;
-    return {HasAny(constraints, C::FreezeRotationX) ? 0.0f : 1.0f, HasAny(constraints, C::FreezeRotationY) ? 0.0f : 1.0f,
+    return {HasAny(constraints, C::FreezeRotationX) ? 0.0f : 1.0f,
+            HasAny(constraints, C::FreezeRotationY) ? 0.0f : 1.0f,
             HasAny(constraints, C::FreezeRotationZ) ? 0.0f : 1.0f};
 }
 
@@ -121,14 +127,18 @@ glm::vec3 Rigidbody::ContactVelocity() const {
     return appliedKinematic_ ? bullet::ToGlm(body_->getLinearVelocity()) : stepVelocity_;
 }
 
-glm::vec3 Rigidbody::velocity() const { return bullet::ToGlm(body_->getLinearVelocity()); }
+glm::vec3 Rigidbody::velocity() const {
+    return bullet::ToGlm(body_->getLinearVelocity());
+}
 
 void Rigidbody::SetVelocity(const glm::vec3& v) {
     body_->setLinearVelocity(bullet::ToBullet(v * LinearFactor()));
     if (world_) body_->activate(true);
 }
 
-glm::vec3 Rigidbody::angularVelocity() const { return bullet::ToGlm(body_->getAngularVelocity()); }
+glm::vec3 Rigidbody::angularVelocity() const {
+    return bullet::ToGlm(body_->getAngularVelocity());
+}
 
 void Rigidbody::SetAngularVelocity(const glm::vec3& v) {
     body_->setAngularVelocity(bullet::ToBullet(v * AngularFactor()));
@@ -145,7 +155,8 @@ glm::vec3 Rigidbody::position() const {
 
 glm::quat Rigidbody::rotation() const {
     if (!inBullet_) return transform().rotation();
-    return glm::normalize(bullet::ToGlm(body_->getWorldTransform().getRotation()) * glm::inverse(offsetRotation_));
+    return glm::normalize(bullet::ToGlm(body_->getWorldTransform().getRotation()) *
+                          glm::inverse(offsetRotation_));
 }
 
 glm::vec3 Rigidbody::worldCenterOfMass() const {
@@ -158,9 +169,15 @@ void Rigidbody::AddForce(const glm::vec3& force, ForceMode mode) {
     ApplySettings();
     const btVector3 f = bullet::ToBullet(force);
     switch (mode) {
-        case ForceMode::Force: body_->applyCentralForce(f); break;
-        case ForceMode::Acceleration: body_->applyCentralForce(f / body_->getInvMass()); break;
-        case ForceMode::Impulse: body_->applyCentralImpulse(f); break;
+        case ForceMode::Force:
+            body_->applyCentralForce(f);
+            break;
+        case ForceMode::Acceleration:
+            body_->applyCentralForce(f / body_->getInvMass());
+            break;
+        case ForceMode::Impulse:
+            body_->applyCentralImpulse(f);
+            break;
         case ForceMode::VelocityChange:
             body_->setLinearVelocity(body_->getLinearVelocity() + f * body_->getLinearFactor());
             break;
@@ -168,7 +185,9 @@ void Rigidbody::AddForce(const glm::vec3& force, ForceMode mode) {
     body_->activate(true);
 }
 
-void Rigidbody::AddRelativeForce(const glm::vec3& force, ForceMode mode) { AddForce(rotation() * force, mode); }
+void Rigidbody::AddRelativeForce(const glm::vec3& force, ForceMode mode) {
+    AddForce(rotation() * force, mode);
+}
 
 void Rigidbody::AddTorque(const glm::vec3& torque, ForceMode mode) {
     if (!Simulated()) return;
@@ -176,9 +195,15 @@ void Rigidbody::AddTorque(const glm::vec3& torque, ForceMode mode) {
     const btVector3 t = bullet::ToBullet(torque);
     const btMatrix3x3& inverseInertia = body_->getInvInertiaTensorWorld();
     switch (mode) {
-        case ForceMode::Force: body_->applyTorque(t); break;
-        case ForceMode::Acceleration: body_->applyTorque(inverseInertia.inverse() * t); break;
-        case ForceMode::Impulse: body_->applyTorqueImpulse(t); break;
+        case ForceMode::Force:
+            body_->applyTorque(t);
+            break;
+        case ForceMode::Acceleration:
+            body_->applyTorque(inverseInertia.inverse() * t);
+            break;
+        case ForceMode::Impulse:
+            body_->applyTorqueImpulse(t);
+            break;
         case ForceMode::VelocityChange:
             body_->setAngularVelocity(body_->getAngularVelocity() + t * body_->getAngularFactor());
             break;
@@ -186,12 +211,20 @@ void Rigidbody::AddTorque(const glm::vec3& torque, ForceMode mode) {
     body_->activate(true);
 }
 
-void Rigidbody::AddRelativeTorque(const glm::vec3& torque, ForceMode mode) { AddTorque(rotation() * torque, mode); }
+void Rigidbody::AddRelativeTorque(const glm::vec3& torque, ForceMode mode) {
+    AddTorque(rotation() * torque, mode);
+}
 
-void Rigidbody::MovePosition(const glm::vec3& target) { movePosition_ = target; }
-void Rigidbody::MoveRotation(const glm::quat& target) { moveRotation_ = glm::normalize(target); }
+void Rigidbody::MovePosition(const glm::vec3& target) {
+    movePosition_ = target;
+}
+void Rigidbody::MoveRotation(const glm::quat& target) {
+    moveRotation_ = glm::normalize(target);
+}
 
-bool Rigidbody::IsSleeping() const { return world_ && !appliedKinematic_ && !body_->isActive(); }
+bool Rigidbody::IsSleeping() const {
+    return world_ && !appliedKinematic_ && !body_->isActive();
+}
 
 void Rigidbody::Sleep() {
     if (!Simulated()) return;

@@ -1,12 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <memory>
 #include <optional>
 #include <vector>
-
-#include <glm/glm.hpp>
-#include <glm/gtc/quaternion.hpp>
 
 #include "platform/physics/ForceMode.h"
 #include "platform/physics/RigidbodyConstraints.h"
@@ -31,7 +30,7 @@ class PhysicsWorld;
 // (forces apply them at once). Drag works as the engine's: each step, before the position moves
 // on, the velocity becomes (v + a dt) / (1 + drag dt); angular drag likewise.
 class Rigidbody : public Component {
-public:
+  public:
     float mass = 1.0f;
     float drag = 0.0f;
     float angularDrag = 0.05f;
@@ -73,7 +72,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     friend class PhysicsWorld;
 
     // Mass, gravity and axis constraints as the fields now say. True when the kinematic switch
@@ -94,11 +93,11 @@ private:
     std::vector<Collider*> solids_;     // those in its shape, in the compound's child order
     std::vector<Collider*> riders_;     // triggers and meshes with objects of their own
     PhysicsWorld* world_ = nullptr;
-    int32_t slot_ = -1;        // position in the world's list of bodies
-    bool inBullet_ = false;    // in Bullet's world
-    bool dirty_ = false;       // its shape waits to be rebuilt
-    bool leaving_ = false;     // being destroyed: its colliders look for another owner
-    int depth_ = 0;            // bodies above it in the hierarchy: its pose is written after theirs
+    int32_t slot_ = -1;      // position in the world's list of bodies
+    bool inBullet_ = false;  // in Bullet's world
+    bool dirty_ = false;     // its shape waits to be rebuilt
+    bool leaving_ = false;   // being destroyed: its colliders look for another owner
+    int depth_ = 0;          // bodies above it in the hierarchy: its pose is written after theirs
 
     // The centre of mass frame in the object's frame.
     glm::vec3 offsetPosition_{0.0f};
@@ -112,8 +111,8 @@ private:
 
     glm::vec3 syncedPosition_{0.0f};  // the Transform's pose when physics last set or read it
     glm::quat syncedRotation_{1.0f, 0.0f, 0.0f, 0.0f};
-    glm::vec3 stepVelocity_{0.0f};    // velocity before the current step
-    bool stepAwake_ = false;          // awake when the current step began
+    glm::vec3 stepVelocity_{0.0f};  // velocity before the current step
+    bool stepAwake_ = false;        // awake when the current step began
     std::optional<glm::vec3> movePosition_;
     std::optional<glm::quat> moveRotation_;
     bool moved_ = false;  // a kinematic body moved by MovePosition/MoveRotation this step

@@ -1,5 +1,4 @@
 #include "platform/prefs/PrefsFileReader.h"
-#include "platform/prefs/PrefsRowType.h"
 
 #include <fcntl.h>
 #include <fmt/format.h>
@@ -16,6 +15,8 @@
 #include <memory>
 #include <system_error>
 #include <unordered_set>
+
+#include "platform/prefs/PrefsRowType.h"
 
 namespace cd {
 

@@ -19,7 +19,7 @@ class World;
 // quit. A process killed between commits loses at most that window; SQLite's journal keeps the
 // file whole.
 class PrefsStore {
-public:
+  public:
     enum class ValueType { Int, Float, String };
 
     static constexpr double kCommitInterval = 1.0;

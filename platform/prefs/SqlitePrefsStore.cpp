@@ -14,8 +14,8 @@
 #include <unordered_set>
 
 #include "platform/prefs/PrefsFileReader.h"
-#include "platform/prefs/PrefsRowType.h"
 #include "platform/prefs/PrefsLastGoodCopy.h"
+#include "platform/prefs/PrefsRowType.h"
 #include "platform/runtime/Log.h"
 
 namespace cd {

@@ -17,15 +17,15 @@ class FontAtlas {
   public:
     enum class Face : uint8_t { Regular = 0, Bold = 1 };
 
-    static constexpr int kSize = 1024;          // the atlas is kSize × kSize texels
-    static constexpr float kBakeSize = 40.0f;   // pixel height the glyphs are baked at
-    static constexpr int kPadding = 5;          // texels of distance field round each glyph
-    static constexpr uint8_t kOnEdge = 128;     // the field's value on the outline
+    static constexpr int kSize = 1024;         // the atlas is kSize × kSize texels
+    static constexpr float kBakeSize = 40.0f;  // pixel height the glyphs are baked at
+    static constexpr int kPadding = 5;         // texels of distance field round each glyph
+    static constexpr uint8_t kOnEdge = 128;    // the field's value on the outline
 
     struct Glyph {
-        float advance = 0.0f;       // pen advance, in baked pixels
-        glm::vec2 offset{0.0f};     // top-left of the quad from the pen on the baseline, y down
-        glm::vec2 size{0.0f};       // quad size in baked pixels (0 for blanks)
+        float advance = 0.0f;            // pen advance, in baked pixels
+        glm::vec2 offset{0.0f};          // top-left of the quad from the pen on the baseline, y down
+        glm::vec2 size{0.0f};            // quad size in baked pixels (0 for blanks)
         glm::vec2 uv0{0.0f}, uv1{0.0f};  // atlas coordinates, v down from the first row
     };
     struct Metrics {

@@ -65,7 +65,8 @@ std::vector<GameObject*> Model::InstantiateInto(Transform& parent, std::string_v
                                                 const std::vector<std::string>& skip) const {
     std::vector<GameObject*> made;
     if (!only.empty()) {
-        if (const int index = FindNode(only); index >= 0) made.push_back(&BuildNode(index, parent, skip, true));
+        if (const int index = FindNode(only); index >= 0)
+            made.push_back(&BuildNode(index, parent, skip, true));
         return made;
     }
     for (int root : roots)

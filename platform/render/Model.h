@@ -23,10 +23,10 @@ class Transform;
 // object the model is instantiated into.
 class Model {
   public:
-    std::string name;            // as the library knows it: "cars/RedRacer"
-    std::string source;          // the file it came from
+    std::string name;    // as the library knows it: "cars/RedRacer"
+    std::string source;  // the file it came from
     std::vector<ModelNode> nodes;
-    std::vector<int> roots;      // the top nodes, in file order
+    std::vector<int> roots;  // the top nodes, in file order
     std::vector<AnimationClip> clips;
     std::vector<std::shared_ptr<Material>> materials;
     // What could not be loaded; the rest of the model still draws. One line each, already logged.
@@ -46,7 +46,8 @@ class Model {
     GameObject& Instantiate() const;
 
   private:
-    GameObject& BuildNode(int index, Transform& parent, const std::vector<std::string>& skip, bool atOrigin) const;
+    GameObject& BuildNode(int index, Transform& parent, const std::vector<std::string>& skip,
+                          bool atOrigin) const;
 };
 
 }  // namespace cd

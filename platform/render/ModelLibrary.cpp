@@ -31,14 +31,16 @@ std::shared_ptr<Model> ModelLibrary::LoadNamed(std::string_view name) const {
         auto empty = std::make_shared<Model>();
         empty->name = std::string(name);
         empty->errors.push_back("is not a model name");
-        Log::Error("model '" + std::string(name) + "': not a model name (a relative name such as cars/RedRacer)");
+        Log::Error("model '" + std::string(name) +
+                   "': not a model name (a relative name such as cars/RedRacer)");
         return empty;
     }
     std::string file(name);
     if (!file.ends_with(".glb") && !file.ends_with(".gltf")) file += ".glb";
     for (const auto& folder : folders_) {
         std::error_code ignored;
-        if (fs::is_regular_file(folder / file, ignored)) return ModelLoader::Load(folder / file, std::string(name));
+        if (fs::is_regular_file(folder / file, ignored))
+            return ModelLoader::Load(folder / file, std::string(name));
     }
     auto missing = std::make_shared<Model>();
     missing->name = std::string(name);

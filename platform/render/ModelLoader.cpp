@@ -37,7 +37,9 @@ struct Reader {
 
 // glTF is right-handed with +X to the model's left; the game's axes are left-handed with +X to
 // the right. Mirroring X turns one into the other (and triangles round).
-glm::vec3 Mirror(const glm::vec3& v) { return {-v.x, v.y, v.z}; }
+glm::vec3 Mirror(const glm::vec3& v) {
+    return {-v.x, v.y, v.z};
+}
 glm::quat MirrorRotation(double x, double y, double z, double w) {
     return glm::normalize(glm::quat(static_cast<float>(w), static_cast<float>(x), static_cast<float>(-y),
                                     static_cast<float>(-z)));
@@ -45,7 +47,8 @@ glm::quat MirrorRotation(double x, double y, double z, double w) {
 
 // The accessor's elements as floats (float components, or normalised/plain integers), `width`
 // to an element; false with `error` when the accessor or its bytes do not fit.
-bool ReadFloats(const tinygltf::Model& gltf, int index, int type, std::vector<float>& out, std::string& error) {
+bool ReadFloats(const tinygltf::Model& gltf, int index, int type, std::vector<float>& out,
+                std::string& error) {
     if (index < 0 || static_cast<size_t>(index) >= gltf.accessors.size()) {
         error = "accessor " + std::to_string(index) + " does not exist";
         return false;
@@ -60,7 +63,8 @@ bool ReadFloats(const tinygltf::Model& gltf, int index, int type, std::vector<fl
         return false;
     }
     const int width = tinygltf::GetNumComponentsInType(static_cast<uint32_t>(accessor.type));
-    const int componentSize = tinygltf::GetComponentSizeInBytes(static_cast<uint32_t>(accessor.componentType));
+    const int componentSize =
+        tinygltf::GetComponentSizeInBytes(static_cast<uint32_t>(accessor.componentType));
     if (width <= 0 || componentSize <= 0 ||
         (accessor.componentType != TINYGLTF_COMPONENT_TYPE_FLOAT && !accessor.normalized)) {
         error = "accessor " + std::to_string(index) + " is not made of floats";
@@ -92,8 +96,12 @@ bool ReadFloats(const tinygltf::Model& gltf, int index, int type, std::vector<fl
             const unsigned char* item = at + static_cast<size_t>(c * componentSize);
             float value = 0.0f;
             switch (accessor.componentType) {
-                case TINYGLTF_COMPONENT_TYPE_FLOAT: std::memcpy(&value, item, 4); break;
-                case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: value = *item / 255.0f; break;
+                case TINYGLTF_COMPONENT_TYPE_FLOAT:
+                    std::memcpy(&value, item, 4);
+                    break;
+                case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
+                    value = *item / 255.0f;
+                    break;
                 case TINYGLTF_COMPONENT_TYPE_BYTE:
                     value = std::max(static_cast<int8_t>(*item) / 127.0f, -1.0f);
                     break;
@@ -146,7 +154,8 @@ bool ReadIndices(const tinygltf::Model& gltf, int index, std::vector<int>& out, 
     const size_t stride = view.byteStride ? view.byteStride : static_cast<size_t>(size);
     const size_t count = accessor.count;
     if (view.byteOffset + view.byteLength > data.size() || stride < static_cast<size_t>(size) ||
-        (count > 0 && (count - 1) * stride + static_cast<size_t>(size) + accessor.byteOffset > view.byteLength)) {
+        (count > 0 &&
+         (count - 1) * stride + static_cast<size_t>(size) + accessor.byteOffset > view.byteLength)) {
         error = "index accessor " + std::to_string(index) + " reaches past the end of its buffer";
         return false;
     }
@@ -181,7 +190,8 @@ std::shared_ptr<Texture> ReadTexture(Reader& reader, const tinygltf::Material& m
                      ", which the file does not have; drawn without it");
         return nullptr;
     }
-    const tinygltf::Image& image = gltf.images[static_cast<size_t>(gltf.textures[static_cast<size_t>(textureIndex)].source)];
+    const tinygltf::Image& image =
+        gltf.images[static_cast<size_t>(gltf.textures[static_cast<size_t>(textureIndex)].source)];
     if (image.image.empty()) {
         reader.Error(where + " names texture image '" + (image.uri.empty() ? image.name : image.uri) +
                      "', which is missing or unreadable; drawn without it");
@@ -198,7 +208,8 @@ std::shared_ptr<Texture> ReadTexture(Reader& reader, const tinygltf::Material& m
     for (int y = 0; y < image.height; ++y)
         std::memcpy(pixels.data() + static_cast<size_t>(y) * row,
                     image.image.data() + static_cast<size_t>(image.height - 1 - y) * row, row);
-    auto texture = std::make_shared<Texture>(reader.model.name + "/" + (image.name.empty() ? material.name : image.name));
+    auto texture = std::make_shared<Texture>(reader.model.name + "/" +
+                                             (image.name.empty() ? material.name : image.name));
     texture->SetPixels(image.width, image.height, std::move(pixels));
     return texture;
 }
@@ -208,15 +219,17 @@ void ReadMaterials(Reader& reader) {
         auto material = std::make_shared<Material>(source.name);
         const auto& pbr = source.pbrMetallicRoughness;
         if (pbr.baseColorFactor.size() == 4)
-            material->color = Color{static_cast<float>(pbr.baseColorFactor[0]), static_cast<float>(pbr.baseColorFactor[1]),
-                                    static_cast<float>(pbr.baseColorFactor[2]), static_cast<float>(pbr.baseColorFactor[3])};
+            material->color =
+                Color{static_cast<float>(pbr.baseColorFactor[0]), static_cast<float>(pbr.baseColorFactor[1]),
+                      static_cast<float>(pbr.baseColorFactor[2]), static_cast<float>(pbr.baseColorFactor[3])};
         if (source.alphaMode != "BLEND") material->color.a = 1.0f;
         material->SetFloat("_Metallic", static_cast<float>(pbr.metallicFactor));
         material->SetFloat("_Glossiness", 1.0f - static_cast<float>(pbr.roughnessFactor));
         if (source.emissiveFactor.size() == 3 &&
             (source.emissiveFactor[0] > 0 || source.emissiveFactor[1] > 0 || source.emissiveFactor[2] > 0)) {
             material->SetColor(Material::kEmissionColor,
-                               Color{static_cast<float>(source.emissiveFactor[0]), static_cast<float>(source.emissiveFactor[1]),
+                               Color{static_cast<float>(source.emissiveFactor[0]),
+                                     static_cast<float>(source.emissiveFactor[1]),
                                      static_cast<float>(source.emissiveFactor[2]), 1.0f});
             material->EnableKeyword(Material::kEmissionKeyword);
         }
@@ -228,7 +241,8 @@ void ReadMaterials(Reader& reader) {
 }
 
 // A primitive's mesh, or null (with the error logged) when it cannot be drawn.
-std::shared_ptr<Mesh> ReadPrimitive(Reader& reader, const tinygltf::Primitive& primitive, const std::string& where) {
+std::shared_ptr<Mesh> ReadPrimitive(Reader& reader, const tinygltf::Primitive& primitive,
+                                    const std::string& where) {
     if (primitive.mode != TINYGLTF_MODE_TRIANGLES && primitive.mode != -1) {
         reader.Error(where + " is not triangles (mode " + std::to_string(primitive.mode) + "); left out");
         return nullptr;
@@ -242,13 +256,16 @@ std::shared_ptr<Mesh> ReadPrimitive(Reader& reader, const tinygltf::Primitive& p
         for (size_t i = 0; i + 2 < values.size(); i += 3)
             mesh->vertices.push_back(Mirror({values[i], values[i + 1], values[i + 2]}));
     }
-    if (const auto normal = primitive.attributes.find("NORMAL"); error.empty() && normal != primitive.attributes.end() &&
-                                                                 ReadFloats(reader.gltf, normal->second, TINYGLTF_TYPE_VEC3, values, error))
+    if (const auto normal = primitive.attributes.find("NORMAL");
+        error.empty() && normal != primitive.attributes.end() &&
+        ReadFloats(reader.gltf, normal->second, TINYGLTF_TYPE_VEC3, values, error))
         for (size_t i = 0; i + 2 < values.size(); i += 3)
             mesh->normals.push_back(Mirror({values[i], values[i + 1], values[i + 2]}));
-    if (const auto uv = primitive.attributes.find("TEXCOORD_0"); error.empty() && uv != primitive.attributes.end() &&
-                                                                 ReadFloats(reader.gltf, uv->second, TINYGLTF_TYPE_VEC2, values, error))
-        for (size_t i = 0; i + 1 < values.size(); i += 2) mesh->uv.push_back({values[i], 1.0f - values[i + 1]});
+    if (const auto uv = primitive.attributes.find("TEXCOORD_0");
+        error.empty() && uv != primitive.attributes.end() &&
+        ReadFloats(reader.gltf, uv->second, TINYGLTF_TYPE_VEC2, values, error))
+        for (size_t i = 0; i + 1 < values.size(); i += 2)
+            mesh->uv.push_back({values[i], 1.0f - values[i + 1]});
     if (error.empty()) {
         if (primitive.indices >= 0) {
             ReadIndices(reader.gltf, primitive.indices, mesh->triangles, error);
@@ -281,7 +298,8 @@ void ReadMeshes(Reader& reader) {
             auto mesh = ReadPrimitive(reader, primitive, where);
             if (!mesh) continue;
             std::shared_ptr<Material> material;
-            if (primitive.material >= 0 && static_cast<size_t>(primitive.material) < reader.model.materials.size())
+            if (primitive.material >= 0 &&
+                static_cast<size_t>(primitive.material) < reader.model.materials.size())
                 material = reader.model.materials[static_cast<size_t>(primitive.material)];
             else if (primitive.material >= 0)
                 reader.Error(where + " names material " + std::to_string(primitive.material) +
@@ -300,7 +318,8 @@ std::string NodeName(const tinygltf::Node& node, size_t index) {
 void ReadNodeTransform(const tinygltf::Node& source, ModelNode& node) {
     if (source.matrix.size() == 16) {
         glm::mat4 matrix;
-        for (int i = 0; i < 16; ++i) matrix[i / 4][i % 4] = static_cast<float>(source.matrix[static_cast<size_t>(i)]);
+        for (int i = 0; i < 16; ++i)
+            matrix[i / 4][i % 4] = static_cast<float>(source.matrix[static_cast<size_t>(i)]);
         const glm::mat4 mirror = glm::scale(glm::mat4(1.0f), glm::vec3(-1, 1, 1));
         matrix = mirror * matrix * mirror;
         glm::vec3 skew;
@@ -309,10 +328,12 @@ void ReadNodeTransform(const tinygltf::Node& source, ModelNode& node) {
         return;
     }
     if (source.translation.size() == 3)
-        node.position = Mirror({static_cast<float>(source.translation[0]), static_cast<float>(source.translation[1]),
-                                static_cast<float>(source.translation[2])});
+        node.position =
+            Mirror({static_cast<float>(source.translation[0]), static_cast<float>(source.translation[1]),
+                    static_cast<float>(source.translation[2])});
     if (source.rotation.size() == 4)
-        node.rotation = MirrorRotation(source.rotation[0], source.rotation[1], source.rotation[2], source.rotation[3]);
+        node.rotation =
+            MirrorRotation(source.rotation[0], source.rotation[1], source.rotation[2], source.rotation[3]);
     if (source.scale.size() == 3)
         node.scale = {static_cast<float>(source.scale[0]), static_cast<float>(source.scale[1]),
                       static_cast<float>(source.scale[2])};
@@ -331,7 +352,8 @@ void AddToTree(Reader& reader, int index, const std::string& path, int depth, st
         return;
     }
     if (depth > kMaxDepth) {
-        reader.Error("the node tree is deeper than " + std::to_string(kMaxDepth) + " levels; the rest is left out");
+        reader.Error("the node tree is deeper than " + std::to_string(kMaxDepth) +
+                     " levels; the rest is left out");
         return;
     }
     reader.inTree[slot] = true;
@@ -339,7 +361,8 @@ void AddToTree(Reader& reader, int index, const std::string& path, int depth, st
     ModelNode& node = reader.model.nodes[slot];
     reader.nodePaths[slot] = path.empty() ? node.name : path + "/" + node.name;
     std::vector<int> children;
-    for (int child : gltf.nodes[slot].children) AddToTree(reader, child, reader.nodePaths[slot], depth + 1, children);
+    for (int child : gltf.nodes[slot].children)
+        AddToTree(reader, child, reader.nodePaths[slot], depth + 1, children);
     reader.model.nodes[slot].children = std::move(children);
 }
 
@@ -369,7 +392,8 @@ void ReadNodes(Reader& reader) {
         std::vector<bool> isChild(gltf.nodes.size(), false);
         for (const auto& node : gltf.nodes)
             for (int child : node.children)
-                if (child >= 0 && static_cast<size_t>(child) < isChild.size()) isChild[static_cast<size_t>(child)] = true;
+                if (child >= 0 && static_cast<size_t>(child) < isChild.size())
+                    isChild[static_cast<size_t>(child)] = true;
         for (size_t i = 0; i < gltf.nodes.size(); ++i)
             if (!isChild[i]) top.push_back(static_cast<int>(i));
     }
@@ -387,15 +411,19 @@ bool ReadChannel(Reader& reader, const tinygltf::Animation& animation, size_t c,
         return false;
     }
     if (channel.target_path == "weights") return false;  // morph targets are not drawn
-    if (channel.target_path == "translation") out.property = AnimationChannel::Property::Translation;
-    else if (channel.target_path == "rotation") out.property = AnimationChannel::Property::Rotation;
-    else if (channel.target_path == "scale") out.property = AnimationChannel::Property::Scale;
+    if (channel.target_path == "translation")
+        out.property = AnimationChannel::Property::Translation;
+    else if (channel.target_path == "rotation")
+        out.property = AnimationChannel::Property::Rotation;
+    else if (channel.target_path == "scale")
+        out.property = AnimationChannel::Property::Scale;
     else {
         reader.Error(where + " animates '" + channel.target_path + "'; the channel is left out");
         return false;
     }
     if (channel.sampler < 0 || static_cast<size_t>(channel.sampler) >= animation.samplers.size()) {
-        reader.Error(where + " names sampler " + std::to_string(channel.sampler) + ", which does not exist; left out");
+        reader.Error(where + " names sampler " + std::to_string(channel.sampler) +
+                     ", which does not exist; left out");
         return false;
     }
     const tinygltf::AnimationSampler& sampler = animation.samplers[static_cast<size_t>(channel.sampler)];
@@ -406,13 +434,15 @@ bool ReadChannel(Reader& reader, const tinygltf::Animation& animation, size_t c,
     std::vector<float> values;
     const bool rotation = out.property == AnimationChannel::Property::Rotation;
     if (!ReadFloats(gltf, sampler.input, TINYGLTF_TYPE_SCALAR, out.times, error) ||
-        !ReadFloats(gltf, sampler.output, rotation ? TINYGLTF_TYPE_VEC4 : TINYGLTF_TYPE_VEC3, values, error)) {
+        !ReadFloats(gltf, sampler.output, rotation ? TINYGLTF_TYPE_VEC4 : TINYGLTF_TYPE_VEC3, values,
+                    error)) {
         reader.Error(where + ": " + error + "; left out");
         return false;
     }
     const size_t width = rotation ? 4 : 3;
     const size_t keys = out.times.size();
-    // A cubic spline keeps an in-tangent, the value and an out-tangent per key: the values are played linearly.
+    // A cubic spline keeps an in-tangent, the value and an out-tangent per key: the values are played
+    // linearly.
     const size_t perKey = cubic ? 3 : 1;
     if (keys == 0 || values.size() != keys * width * perKey) {
         reader.Error(where + " has " + std::to_string(keys) + " key times but " +
@@ -425,9 +455,12 @@ bool ReadChannel(Reader& reader, const tinygltf::Animation& animation, size_t c,
     }
     for (size_t k = 0; k < keys; ++k) {
         const float* v = values.data() + (k * perKey + (cubic ? 1 : 0)) * width;
-        if (rotation) out.rotations.push_back(MirrorRotation(v[0], v[1], v[2], v[3]));
-        else if (out.property == AnimationChannel::Property::Translation) out.vectors.push_back(Mirror({v[0], v[1], v[2]}));
-        else out.vectors.push_back({v[0], v[1], v[2]});
+        if (rotation)
+            out.rotations.push_back(MirrorRotation(v[0], v[1], v[2], v[3]));
+        else if (out.property == AnimationChannel::Property::Translation)
+            out.vectors.push_back(Mirror({v[0], v[1], v[2]}));
+        else
+            out.vectors.push_back({v[0], v[1], v[2]});
     }
     out.nodePath = reader.nodePaths[static_cast<size_t>(channel.target_node)];
     return true;
@@ -438,7 +471,8 @@ void ReadAnimations(Reader& reader) {
         const tinygltf::Animation& animation = reader.gltf.animations[a];
         AnimationClip clip;
         clip.name = animation.name.empty() ? "Animation" + std::to_string(a) : animation.name;
-        if (animation.extras.IsObject() && animation.extras.Has("loop") && animation.extras.Get("loop").IsBool())
+        if (animation.extras.IsObject() && animation.extras.Has("loop") &&
+            animation.extras.Get("loop").IsBool())
             clip.loop = animation.extras.Get("loop").Get<bool>();
         for (size_t c = 0; c < animation.channels.size(); ++c) {
             AnimationChannel channel;
@@ -467,7 +501,9 @@ bool FileExists(const std::string& path, void* user) {
     return Inside(guard, path) && fs::is_regular_file(path, ignored);
 }
 
-std::string ExpandPath(const std::string& path, void*) { return path; }
+std::string ExpandPath(const std::string& path, void*) {
+    return path;
+}
 
 bool ReadWholeFile(std::vector<unsigned char>* out, std::string* err, const std::string& path, void* user) {
     const auto& guard = *static_cast<FolderGuard*>(user);
@@ -521,7 +557,8 @@ std::shared_ptr<Model> ModelLoader::Load(const fs::path& file, std::string name)
     return LoadFromMemory(bytes, file, std::move(name));
 }
 
-std::shared_ptr<Model> ModelLoader::LoadFromMemory(const std::string& bytes, const fs::path& file, std::string name) {
+std::shared_ptr<Model> ModelLoader::LoadFromMemory(const std::string& bytes, const fs::path& file,
+                                                   std::string name) {
     auto model = std::make_shared<Model>();
     model->name = name.empty() ? file.stem().string() : std::move(name);
     model->source = file.string();
@@ -537,9 +574,12 @@ std::shared_ptr<Model> ModelLoader::LoadFromMemory(const std::string& bytes, con
     const bool binary = bytes.size() >= 4 && std::memcmp(bytes.data(), "glTF", 4) == 0;
     bool ok = false;
     if (binary)
-        ok = parser.LoadBinaryFromMemory(&gltf, &error, &warning, data, static_cast<unsigned int>(bytes.size()), base);
-    else if (!bytes.empty() && (bytes.front() == '{' || std::isspace(static_cast<unsigned char>(bytes.front()))))
-        ok = parser.LoadASCIIFromString(&gltf, &error, &warning, bytes.data(), static_cast<unsigned int>(bytes.size()), base);
+        ok = parser.LoadBinaryFromMemory(&gltf, &error, &warning, data,
+                                         static_cast<unsigned int>(bytes.size()), base);
+    else if (!bytes.empty() &&
+             (bytes.front() == '{' || std::isspace(static_cast<unsigned char>(bytes.front()))))
+        ok = parser.LoadASCIIFromString(&gltf, &error, &warning, bytes.data(),
+                                        static_cast<unsigned int>(bytes.size()), base);
     else
         error = "is not a glTF file (no glTF header)";
     Reader reader{gltf, *model, label, {}, {}, {}, {}};

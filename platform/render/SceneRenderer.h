@@ -3,11 +3,11 @@
 #include <glm/glm.hpp>
 #include <vector>
 
-#include "platform/runtime/Camera.h"
 #include "platform/render/RenderBackend.h"
 #include "platform/render/RenderFrame.h"
 #include "platform/render/RenderStats.h"
 #include "platform/render/Renderer.h"
+#include "platform/runtime/Camera.h"
 
 namespace cd {
 

@@ -69,7 +69,8 @@ void TextLayout::Layout(FontAtlas& atlas, const std::vector<Span>& spans, const 
 
     // Code points with their glyphs and advances.
     for (const Span& span : spans) {
-        const FontAtlas::Face face = atlas.Resolve(span.bold ? FontAtlas::Face::Bold : FontAtlas::Face::Regular);
+        const FontAtlas::Face face =
+            atlas.Resolve(span.bold ? FontAtlas::Face::Bold : FontAtlas::Face::Regular);
         for (size_t at = 0; at < span.text.size();) {
             Char c;
             c.codepoint = NextCodepoint(span.text, at);
@@ -80,7 +81,8 @@ void TextLayout::Layout(FontAtlas& atlas, const std::vector<Span>& spans, const 
                 c.glyph = atlas.Find(face, c.codepoint);
                 if (c.glyph) c.advance = c.glyph->advance * scale;
                 if (!chars_.empty() && chars_.back().face == face && chars_.back().glyph)
-                    chars_.back().advance += atlas.Kerning(face, chars_.back().codepoint, c.codepoint) * scale;
+                    chars_.back().advance +=
+                        atlas.Kerning(face, chars_.back().codepoint, c.codepoint) * scale;
             }
             chars_.push_back(c);
         }
@@ -144,14 +146,17 @@ void TextLayout::Layout(FontAtlas& atlas, const std::vector<Span>& spans, const 
         const Break& b = breaks_[l];
         Line line;
         line.width = b.width;
-        line.left = column == 0 ? rect.x : column == 1 ? rect.x + (rect.width - b.width) * 0.5f : rect.xMax() - b.width;
+        line.left = column == 0   ? rect.x
+                    : column == 1 ? rect.x + (rect.width - b.width) * 0.5f
+                                  : rect.xMax() - b.width;
         line.baseline = top_ + metrics.ascent * scale + lineHeight * static_cast<float>(l);
         line.firstQuad = static_cast<uint32_t>(quads_.size());
         for (uint32_t i = b.first; i < b.end; ++i) {
             const Char& c = chars_[i];
             if (!c.glyph || c.glyph->size.x <= 0.0f) continue;
             Quad quad;
-            quad.min = {line.left + c.x + c.glyph->offset.x * scale, line.baseline + c.glyph->offset.y * scale};
+            quad.min = {line.left + c.x + c.glyph->offset.x * scale,
+                        line.baseline + c.glyph->offset.y * scale};
             quad.max = quad.min + c.glyph->size * scale;
             quad.uv0 = c.glyph->uv0;
             quad.uv1 = c.glyph->uv1;

@@ -98,18 +98,23 @@ void UIMeshBuilder::AddImage(const UIDrawList::Command& command) {
         return;
     }
     if (filled && command.fillMethod == FillMethod::Horizontal) {
-        if (command.fillOrigin == 1) lo.x = 1.0f - amount;
-        else hi.x = amount;
+        if (command.fillOrigin == 1)
+            lo.x = 1.0f - amount;
+        else
+            hi.x = amount;
     } else if (filled && command.fillMethod == FillMethod::Vertical) {
-        if (command.fillOrigin == 1) hi.y = amount;  // from the top down
-        else lo.y = 1.0f - amount;                   // from the bottom up
+        if (command.fillOrigin == 1)
+            hi.y = amount;  // from the top down
+        else
+            lo.y = 1.0f - amount;  // from the bottom up
     }
     const auto vertex = [&](float u, float v) {
         Vertex out = At(command, {r.x + u * r.width, r.y + v * r.height}, {u, 1.0f - v}, 0.0f);
         out.color = color;
         return out;
     };
-    const Vertex a = vertex(lo.x, lo.y), b = vertex(hi.x, lo.y), c = vertex(hi.x, hi.y), d = vertex(lo.x, hi.y);
+    const Vertex a = vertex(lo.x, lo.y), b = vertex(hi.x, lo.y), c = vertex(hi.x, hi.y),
+                 d = vertex(lo.x, hi.y);
     Triangle(a, b, c);
     Triangle(a, c, d);
 }

@@ -8,7 +8,7 @@ namespace cd {
 // Progress of an asynchronous scene load. Loading stops at 0.9 while allowSceneActivation is
 // false, as the engine does.
 class AsyncOperation {
-public:
+  public:
     float progress() const { return progress_; }
     bool isDone() const { return isDone_; }
     bool allowSceneActivation = true;
@@ -23,7 +23,7 @@ public:
         return operation;
     }
 
-private:
+  private:
     friend class World;
     float progress_ = 0.0f;
     bool isDone_ = false;

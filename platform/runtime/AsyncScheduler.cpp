@@ -7,7 +7,9 @@
 
 namespace cd {
 
-AsyncScheduler::~AsyncScheduler() { DestroyAllFrames(); }
+AsyncScheduler::~AsyncScheduler() {
+    DestroyAllFrames();
+}
 
 void AsyncScheduler::ResumeAt(double realtime, std::coroutine_handle<> handle) {
     timers_.push({realtime, nextOrder_++, handle});

@@ -13,7 +13,7 @@ namespace cd {
 // Resumes async flows whose real-time delays fell due and runs actions posted to the main thread.
 // Posting is the one thread-safe entry point of the runtime: services call back through it.
 class AsyncScheduler {
-public:
+  public:
     ~AsyncScheduler();
 
     void ResumeAt(double realtime, std::coroutine_handle<> handle);
@@ -28,12 +28,14 @@ public:
     void UntrackFrame(std::coroutine_handle<> frame) { liveFrames_.erase(frame.address()); }
     void DestroyAllFrames();
 
-private:
+  private:
     struct Timer {
         double due;
         uint64_t order;
         std::coroutine_handle<> handle;
-        bool operator>(const Timer& other) const { return due != other.due ? due > other.due : order > other.order; }
+        bool operator>(const Timer& other) const {
+            return due != other.due ? due > other.due : order > other.order;
+        }
     };
 
     std::priority_queue<Timer, std::vector<Timer>, std::greater<>> timers_;

@@ -3,8 +3,8 @@
 #include <glm/glm.hpp>
 #include <vector>
 
-#include "platform/runtime/CameraClearFlags.h"
 #include "platform/runtime/Behaviour.h"
+#include "platform/runtime/CameraClearFlags.h"
 #include "platform/runtime/Color.h"
 #include "platform/runtime/LayerMask.h"
 #include "platform/runtime/Ref.h"

@@ -108,17 +108,23 @@ bool ParseBool(std::string_view text) {
     throw FieldError("expected true or false, got '" + Describe(text) + "'");
 }
 
-std::string PrintFloat(float value) { return fmt::format("{}", value); }
-std::string PrintDouble(double value) { return fmt::format("{}", value); }
+std::string PrintFloat(float value) {
+    return fmt::format("{}", value);
+}
+std::string PrintDouble(double value) {
+    return fmt::format("{}", value);
+}
 
 glm::vec4 ReadFloats(const nlohmann::json& value, int count, const char* what) {
     glm::vec4 out(0.0f);
     if (!value.is_array() || static_cast<int>(value.size()) != count)
-        throw FieldError("expected a list of " + std::to_string(count) + " " + what + ", got " + Describe(value));
+        throw FieldError("expected a list of " + std::to_string(count) + " " + what + ", got " +
+                         Describe(value));
     for (int i = 0; i < count; ++i) {
         const auto& item = value[static_cast<size_t>(i)];
         if (!item.is_number())
-            throw FieldError("expected a list of " + std::to_string(count) + " " + what + ", got " + Describe(value));
+            throw FieldError("expected a list of " + std::to_string(count) + " " + what + ", got " +
+                             Describe(value));
         try {
             out[i] = ReadFloat(item);
         } catch (const FieldError& error) {
@@ -187,8 +193,8 @@ void Codec<Color>::Parse(std::string_view text, Color& out, RefResolver& r) {
 }
 
 std::string Codec<Color>::Print(const Color& c) {
-    return "RGBA(" + codec::PrintFloat(c.r) + ", " + codec::PrintFloat(c.g) + ", " + codec::PrintFloat(c.b) + ", " +
-           codec::PrintFloat(c.a) + ")";
+    return "RGBA(" + codec::PrintFloat(c.r) + ", " + codec::PrintFloat(c.g) + ", " + codec::PrintFloat(c.b) +
+           ", " + codec::PrintFloat(c.a) + ")";
 }
 
 void Codec<LayerMask>::Read(const nlohmann::json& j, LayerMask& out, RefResolver&) {
@@ -218,6 +224,8 @@ void Codec<LayerMask>::Parse(std::string_view text, LayerMask& out, RefResolver&
         out = LayerMask(codec::ParseInteger(text, codec::RangeOf<int>()).As<int>());
 }
 
-std::string Codec<LayerMask>::Print(const LayerMask& mask) { return std::to_string(mask.value); }
+std::string Codec<LayerMask>::Print(const LayerMask& mask) {
+    return std::to_string(mask.value);
+}
 
 }  // namespace cd

@@ -275,7 +275,9 @@ struct Codec<std::shared_ptr<Prefab>> {
     static void Parse(std::string_view text, std::shared_ptr<Prefab>& out, RefResolver& resolver) {
         out = text == "none" ? nullptr : resolver.ResolvePrefab(text);
     }
-    static std::string Print(const std::shared_ptr<Prefab>& prefab) { return prefab ? prefab->name() : "none"; }
+    static std::string Print(const std::shared_ptr<Prefab>& prefab) {
+        return prefab ? prefab->name() : "none";
+    }
 };
 
 // References: null, "/Path/From/Root" or "#id". A component reference finds that component on
@@ -299,7 +301,8 @@ struct Codec<Ref<T>> {
             out.Reset();
             return;
         }
-        if (!j.is_string()) throw FieldError("expected a reference (\"/Path\" or \"#id\"), got " + codec::Describe(j));
+        if (!j.is_string())
+            throw FieldError("expected a reference (\"/Path\" or \"#id\"), got " + codec::Describe(j));
         const std::string reference = j.get<std::string>();
         out = Pick(resolver.ResolveObject(reference), reference);
     }
@@ -348,12 +351,14 @@ struct Codec<std::vector<T>> {
         return text + "]";
     }
     static void Remap(std::vector<T>& items, const RefRemap& remap) {
-        if constexpr (requires(T& t) { Codec<T>::Remap(t, remap); })
+        if constexpr (requires(T & t) { Codec<T>::Remap(t, remap); })
             for (auto& item : items) Codec<T>::Remap(item, remap);
     }
 };
 
 template <class T>
-concept Remappable = requires(T& value, const RefRemap& remap) { Codec<T>::Remap(value, remap); };
+concept Remappable = requires(T& value, const RefRemap& remap) {
+    Codec<T>::Remap(value, remap);
+};
 
 }  // namespace cd

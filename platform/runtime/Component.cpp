@@ -10,11 +10,21 @@ GameObject& Component::gameObject() const {
     return *gameObject_;
 }
 
-Transform& Component::transform() const { return gameObject().transform(); }
-const std::string& Component::name() const { return gameObject().name(); }
-const std::string& Component::tag() const { return gameObject().tag(); }
-bool Component::CompareTag(const std::string& tag) const { return gameObject().CompareTag(tag); }
+Transform& Component::transform() const {
+    return gameObject().transform();
+}
+const std::string& Component::name() const {
+    return gameObject().name();
+}
+const std::string& Component::tag() const {
+    return gameObject().tag();
+}
+bool Component::CompareTag(const std::string& tag) const {
+    return gameObject().CompareTag(tag);
+}
 
-bool Component::isActiveAndEnabled() const { return on_; }
+bool Component::isActiveAndEnabled() const {
+    return on_;
+}
 
 }  // namespace cd

@@ -18,7 +18,7 @@ struct Collision;
 // runtime's own components and the game's behaviours share one calling path; game classes derive
 // from MonoBehaviour and override what they need.
 class Component : public Object {
-public:
+  public:
     // Throws MissingReferenceError once the component is destroyed.
     GameObject& gameObject() const;
     Transform& transform() const;
@@ -55,7 +55,7 @@ public:
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnAnimatorIK(int /*layerIndex*/) {}
 
-private:
+  private:
     friend class GameObject;
     friend class World;
 

@@ -11,13 +11,13 @@ namespace cd {
 // and print the name).
 template <class E>
 class EnumNames {
-public:
+  public:
     static void Register(std::initializer_list<std::pair<const char*, E>> names) {
         for (auto& [name, value] : names) Table().emplace_back(name, static_cast<long long>(value));
     }
     static const std::vector<std::pair<std::string, long long>>& Entries() { return Table(); }
 
-private:
+  private:
     static std::vector<std::pair<std::string, long long>>& Table() {
         static std::vector<std::pair<std::string, long long>> table;
         return table;

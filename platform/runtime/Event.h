@@ -13,7 +13,7 @@ namespace cd {
 // raised take effect from the next raise.
 template <class... Args>
 class Event {
-public:
+  public:
     using Listener = std::function<void(Args...)>;
     using Id = uint64_t;
 
@@ -48,15 +48,16 @@ public:
     }
     void operator()(Args... args) { Invoke(args...); }
 
-private:
+  private:
     struct Entry {
         Id id;
         Listener listener;
         bool removed = false;
     };
     void Prune() {
-        listeners_.erase(std::remove_if(listeners_.begin(), listeners_.end(), [](const Entry& e) { return e.removed; }),
-                         listeners_.end());
+        listeners_.erase(
+            std::remove_if(listeners_.begin(), listeners_.end(), [](const Entry& e) { return e.removed; }),
+            listeners_.end());
     }
 
     std::vector<Entry> listeners_;

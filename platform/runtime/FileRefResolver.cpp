@@ -6,14 +6,16 @@
 
 namespace cd {
 
-FileRefResolver::FileRefResolver(PrefabFileLoader loadPrefabFile) : loadPrefabFile_(std::move(loadPrefabFile)) {}
+FileRefResolver::FileRefResolver(PrefabFileLoader loadPrefabFile)
+    : loadPrefabFile_(std::move(loadPrefabFile)) {}
 
 void FileRefResolver::AddPath(int part, const std::string& path, GameObject& object) {
     Named& named = paths_[part][path];
     if (named.count++ == 0) named.object = &object;
 }
 
-std::string FileRefResolver::AddId(int part, const std::string& id, GameObject& object, const std::string& path) {
+std::string FileRefResolver::AddId(int part, const std::string& id, GameObject& object,
+                                   const std::string& path) {
     auto [slot, added] = ids_.try_emplace(id, WithId{&object, part, path});
     return added ? std::string() : slot->second.path;
 }

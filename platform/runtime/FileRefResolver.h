@@ -17,7 +17,7 @@ namespace cd {
 // part of the file: the scene (kScene) or one of its prefabs (0, 1, ...). A path reaches the
 // objects of the part being read; an id reaches that part's objects and the scene's.
 class FileRefResolver : public RefResolver {
-public:
+  public:
     static constexpr int kScene = -1;
     using PrefabFileLoader = std::function<std::shared_ptr<Prefab>(std::string_view relativePath)>;
 
@@ -33,7 +33,7 @@ public:
     GameObject& ResolveObject(std::string_view reference) override;
     std::shared_ptr<Prefab> ResolvePrefab(std::string_view name) override;
 
-private:
+  private:
     struct Named {
         GameObject* object = nullptr;
         int count = 0;

@@ -7,7 +7,8 @@ namespace cd {
 namespace {
 
 void Erase(std::string& text, std::string_view part) {
-    for (auto at = text.find(part); at != std::string::npos; at = text.find(part)) text.erase(at, part.size());
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part))
+        text.erase(at, part.size());
 }
 
 }  // namespace

@@ -6,15 +6,20 @@
 
 namespace cd {
 
-GameObject& GameObject::Create(std::string name) { return World::Current().CreateObject(std::move(name)); }
+GameObject& GameObject::Create(std::string name) {
+    return World::Current().CreateObject(std::move(name));
+}
 
 GameObject::GameObject(std::string name) : name_(std::move(name)) {}
 GameObject::~GameObject() = default;
 
-void GameObject::SetTag(std::string tag) { tag_ = tag.empty() ? "Untagged" : std::move(tag); }
+void GameObject::SetTag(std::string tag) {
+    tag_ = tag.empty() ? "Untagged" : std::move(tag);
+}
 
 void GameObject::SetLayer(int layer) {
-    if (layer < 0 || layer > 31) throw std::out_of_range("Layer " + std::to_string(layer) + " is outside 0..31");
+    if (layer < 0 || layer > 31)
+        throw std::out_of_range("Layer " + std::to_string(layer) + " is outside 0..31");
     layer_ = layer;
 }
 

@@ -18,7 +18,7 @@ class Scene;
 
 // An object in a scene: a name, a tag, a layer, an active flag, a Transform and components.
 class GameObject : public Object {
-public:
+  public:
     // Creates an object in the world's active scene. Use Create rather than the constructor.
     static GameObject& Create(std::string name = "GameObject");
 
@@ -56,7 +56,8 @@ public:
     template <class T>
     Ref<T> GetComponent() const {
         for (const auto& component : components_)
-            if (auto* cast = dynamic_cast<T*>(component.get()); cast && !component->IsDestroyed()) return Ref<T>(*cast);
+            if (auto* cast = dynamic_cast<T*>(component.get()); cast && !component->IsDestroyed())
+                return Ref<T>(*cast);
         return Ref<T>();
     }
     template <class T>
@@ -96,7 +97,7 @@ public:
     static Ref<GameObject> FindWithTag(std::string_view tag);
     static std::vector<Ref<GameObject>> FindGameObjectsWithTag(std::string_view tag);
 
-private:
+  private:
     friend class Transform;
     friend class World;
 

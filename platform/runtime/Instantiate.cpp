@@ -97,14 +97,16 @@ GameObject& Copy(const GameObject& original, Transform* parent, const std::optio
     std::vector<GameObject*> copies;
     copies.reserve(tree.size());
     for (const auto& [source, parentIndex] : tree)
-        copies.push_back(&CopyObject(*source, parentIndex < 0 ? parent : &copies[static_cast<size_t>(parentIndex)]->transform(),
-                                     remap, components));
+        copies.push_back(&CopyObject(
+            *source, parentIndex < 0 ? parent : &copies[static_cast<size_t>(parentIndex)]->transform(), remap,
+            components));
     GameObject& root = *copies.front();
     if (pose) {
         root.transform().SetPositionAndRotation(pose->position, pose->rotation);
     } else if (!parent && live) {
         // A clone of a child, made a root, stays where the original is in the world.
-        root.transform().SetPositionAndRotation(original.transform().position(), original.transform().rotation());
+        root.transform().SetPositionAndRotation(original.transform().position(),
+                                                original.transform().rotation());
     }
     for (const CopiedComponent& copied : components) CopyFields(copied, remap);
     scope.Commit();

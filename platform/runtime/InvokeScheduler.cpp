@@ -62,8 +62,9 @@ void InvokeScheduler::RunDue(double gameTime) {
 void InvokeScheduler::Compact() {
     if (running_ || !needsCompact_) return;
     needsCompact_ = false;
-    entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.cancelled; }),
-                   entries_.end());
+    entries_.erase(
+        std::remove_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.cancelled; }),
+        entries_.end());
 }
 
 }  // namespace cd

@@ -31,7 +31,9 @@ void CheckLayer(int layer, const char* operation) {
                                 " is outside 0.." + std::to_string(LayerMask::kLayerCount - 1));
 }
 
-int Bit(int layer) { return static_cast<int>(1u << static_cast<unsigned>(layer)); }
+int Bit(int layer) {
+    return static_cast<int>(1u << static_cast<unsigned>(layer));
+}
 
 }  // namespace
 
@@ -67,6 +69,8 @@ void LayerMask::SetLayerName(int layer, std::string name) {
     Names()[layer] = std::move(name);
 }
 
-void LayerMask::ResetLayerNames() { Names() = BuiltInNames(); }
+void LayerMask::ResetLayerNames() {
+    Names() = BuiltInNames();
+}
 
 }  // namespace cd

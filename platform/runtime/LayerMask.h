@@ -12,7 +12,7 @@ namespace cd {
 // project settings name them. Layer indices outside 0..31 throw std::out_of_range: a bad index is
 // a data error and must not quietly read or set a neighbouring bit.
 class LayerMask {
-public:
+  public:
     static constexpr int kLayerCount = 32;
 
     int value = 0;

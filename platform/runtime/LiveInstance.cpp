@@ -29,7 +29,8 @@ LiveInstance::Found LiveInstance::Find(World& world, const TypeInfo& type) {
         if (InSearchedScene(world, component->gameObject())) live.push_back(component);
     if (live.size() == 1) return {live.front(), &type, {}};
     std::string where;
-    for (size_t i = 0; i < live.size() && i < 5; ++i) where += (i ? ", " : " (") + live[i]->gameObject().Path();
+    for (size_t i = 0; i < live.size() && i < 5; ++i)
+        where += (i ? ", " : " (") + live[i]->gameObject().Path();
     if (!where.empty()) where += live.size() > 5 ? ", ...)" : ")";
     return {nullptr, &type,
             "needs exactly one live " + type.name + ", found " + std::to_string(live.size()) + where};

@@ -10,7 +10,7 @@ namespace cd {
 // The game's log: plain text lines at three levels, fanned out to every attached sink.
 // Standard error is attached by default; tests and the console add a MemoryLogSink.
 class Log {
-public:
+  public:
     static void Info(std::string_view text) { Write(LogLevel::Info, text); }
     static void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
     static void Error(std::string_view text) { Write(LogLevel::Error, text); }

@@ -10,7 +10,7 @@ const char* LogLevelName(LogLevel level);
 
 // Receives every line written to the log.
 class LogSink {
-public:
+  public:
     virtual ~LogSink() = default;
     virtual void Write(LogLevel level, std::string_view text) = 0;
 };

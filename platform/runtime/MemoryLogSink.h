@@ -16,8 +16,10 @@ struct LogLine {
 
 // Keeps log lines in memory, for tests and for the console's `log` command.
 class MemoryLogSink : public LogSink {
-public:
-    void Write(LogLevel level, std::string_view text) override { lines_.push_back({level, std::string(text)}); }
+  public:
+    void Write(LogLevel level, std::string_view text) override {
+        lines_.push_back({level, std::string(text)});
+    }
 
     const std::vector<LogLine>& Lines() const { return lines_; }
     // Returns the lines written since the last call and forgets them.
@@ -29,7 +31,7 @@ public:
     }
     void Clear() { lines_.clear(); }
 
-private:
+  private:
     std::vector<LogLine> lines_;
 };
 

@@ -19,7 +19,7 @@ namespace cd {
 
 // The base of every game behaviour: life-cycle hooks, timed routines and scheduled calls.
 class MonoBehaviour : public Behaviour {
-public:
+  public:
     // Runs the routine to its first wait now. Refused (with a log line) on an inactive object.
     Coroutine StartCoroutine(Routine routine);
     void StopCoroutine(Coroutine coroutine);
@@ -49,7 +49,7 @@ public:
     bool IsInvoking(const std::string& key) const;
     bool IsInvoking() const;
 
-private:
+  private:
     template <class C>
     static std::string KeyOf(void (C::*operation)()) {
         char bytes[sizeof(operation)];

@@ -13,7 +13,7 @@ class Component;
 // async flow keeps its own object's memory alive until it ends. Once destroyed an object stays in
 // memory while anything holds it, but every handle to it reads empty.
 class Object : public std::enable_shared_from_this<Object> {
-public:
+  public:
     Object();
     virtual ~Object() = default;
     Object(const Object&) = delete;
@@ -27,12 +27,12 @@ public:
     static void Destroy(const std::shared_ptr<Object>& target, float delay = 0.0f);
     static void DontDestroyOnLoad(Object& target);
 
-protected:
+  protected:
     friend class World;
     friend class GameObject;
     void MarkDestroyed() { destroyed_ = true; }
 
-private:
+  private:
     uint64_t instanceId_;
     bool destroyed_ = false;
 };

@@ -11,7 +11,7 @@ class GameObject;
 // A template object hierarchy that Instantiate copies. Its objects are never activated and
 // belong to no scene; the first one is the root.
 class Prefab {
-public:
+  public:
     Prefab(std::string name, std::vector<std::shared_ptr<GameObject>> objects)
         : name_(std::move(name)), objects_(std::move(objects)) {}
 
@@ -19,7 +19,7 @@ public:
     GameObject& root() const { return *objects_.front(); }
     const std::vector<std::shared_ptr<GameObject>>& objects() const { return objects_; }
 
-private:
+  private:
     std::string name_;
     std::vector<std::shared_ptr<GameObject>> objects_;
 };

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <numbers>
 #include <random>
-#include "platform/runtime/TypeBuilder.h"
 
 #include "platform/runtime/TypeBuilder.h"
 
@@ -15,7 +14,7 @@ namespace {
 
 // xoshiro128** 1.1 (Blackman and Vigna): small, fast, and passes the usual statistical suites.
 class Xoshiro128 {
-public:
+  public:
     explicit Xoshiro128(uint32_t seed) { Seed(seed); }
 
     void Seed(uint32_t seed) {
@@ -42,7 +41,7 @@ public:
         return result;
     }
 
-private:
+  private:
     static uint32_t Rotl(uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
 
     std::array<uint32_t, 4> state_{};
@@ -66,7 +65,9 @@ constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
 
 }  // namespace
 
-void Random::InitState(uint32_t seed) { Generator().Seed(seed); }
+void Random::InitState(uint32_t seed) {
+    Generator().Seed(seed);
+}
 
 int Random::Range(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive) return minInclusive;

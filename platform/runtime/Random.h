@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -13,7 +12,7 @@ namespace cd {
 // generator for the whole main thread, like the rest of the runtime: not for use from other
 // threads.
 class Random {
-public:
+  public:
     Random() = delete;
 
     static void InitState(uint32_t seed);

@@ -15,7 +15,7 @@ namespace cd {
 // MissingReferenceError naming the type and, when the handle was declared with one, the field.
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     explicit Ref(const char* field) : field_(field) {}
     Ref(std::nullptr_t) {}
@@ -71,7 +71,7 @@ public:
     bool operator==(std::nullptr_t) const { return !alive(); }
     bool operator==(const T* other) const { return get() == other; }
 
-private:
+  private:
     template <class U>
     friend class Ref;
 

@@ -11,7 +11,7 @@ class Prefab;
 // Turns a written reference into an object: "/Root/Child" (a path from a scene root) or "#id"
 // (an object's id within a scene file). Scene files and the console each have their own.
 class RefResolver {
-public:
+  public:
     virtual ~RefResolver() = default;
     // Throws FieldError when nothing answers to the reference.
     virtual GameObject& ResolveObject(std::string_view reference) = 0;

@@ -41,13 +41,14 @@ bool OwnsOperation(const TypeInfo& type, const OperationInfo* operation) {
 std::optional<std::string> OperationInfo::Call(void* self, const std::vector<std::string>& arguments,
                                                RefResolver* resolver) const {
     if (static_cast<int>(arguments.size()) != arity())
-        throw FieldError(name + " takes " + std::to_string(arity()) + " argument(s) (" + Signature() + "), got " +
-                         std::to_string(arguments.size()));
+        throw FieldError(name + " takes " + std::to_string(arity()) + " argument(s) (" + Signature() +
+                         "), got " + std::to_string(arguments.size()));
     WorldRefResolver worldResolver;
     return invoke(self, arguments, resolver ? *resolver : worldResolver);
 }
 
-std::optional<std::string> OperationInfo::Call(Component* component, const std::vector<std::string>& arguments,
+std::optional<std::string> OperationInfo::Call(Component* component,
+                                               const std::vector<std::string>& arguments,
                                                RefResolver* resolver) const {
     // The operation reads `self` as the type that declares it, which need not sit at the start of
     // the component's most derived type: cast with the declaring type.
@@ -64,19 +65,25 @@ std::string OperationInfo::Signature() const {
     return text + ")";
 }
 
-const TypeInfo* TypeInfo::Base() const { return base ? Reflection::Find(*base) : nullptr; }
+const TypeInfo* TypeInfo::Base() const {
+    return base ? Reflection::Find(*base) : nullptr;
+}
 
 const FieldInfo* TypeInfo::FindField(std::string_view n) const {
-    return FindInChain<FieldInfo>(this, n, [](const TypeInfo& t) -> auto& { return t.fields; });
+    return FindInChain<FieldInfo>(
+        this, n, [](const TypeInfo& t) -> auto& { return t.fields; });
 }
 const OperationInfo* TypeInfo::FindOperation(std::string_view n) const {
-    return FindInChain<OperationInfo>(this, n, [](const TypeInfo& t) -> auto& { return t.operations; });
+    return FindInChain<OperationInfo>(
+        this, n, [](const TypeInfo& t) -> auto& { return t.operations; });
 }
 const OperationInfo* TypeInfo::FindStaticOperation(std::string_view n) const {
-    return FindInChain<OperationInfo>(this, n, [](const TypeInfo& t) -> auto& { return t.staticOperations; });
+    return FindInChain<OperationInfo>(
+        this, n, [](const TypeInfo& t) -> auto& { return t.staticOperations; });
 }
 const StaticFieldInfo* TypeInfo::FindStaticField(std::string_view n) const {
-    return FindInChain<StaticFieldInfo>(this, n, [](const TypeInfo& t) -> auto& { return t.staticFields; });
+    return FindInChain<StaticFieldInfo>(
+        this, n, [](const TypeInfo& t) -> auto& { return t.staticFields; });
 }
 
 std::vector<const FieldInfo*> TypeInfo::AllFields() const {
@@ -102,7 +109,9 @@ const TypeInfo* Reflection::Find(std::string_view name) {
     return found == registry.byName.end() ? nullptr : found->second.get();
 }
 
-const TypeInfo* Reflection::Find(const std::type_info& type) { return Find(std::type_index(type)); }
+const TypeInfo* Reflection::Find(const std::type_info& type) {
+    return Find(std::type_index(type));
+}
 
 const TypeInfo* Reflection::Find(std::type_index type) {
     auto& registry = TheRegistry();

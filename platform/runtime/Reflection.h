@@ -60,7 +60,7 @@ struct TypeInfo {
     std::optional<std::type_index> base;
     std::function<std::shared_ptr<Component>()> create;  // empty for types that are not components
     uint8_t hooks = 0;
-    void* (*cast)(Component*) = nullptr;                  // the component as this type, or null
+    void* (*cast)(Component*) = nullptr;  // the component as this type, or null
     bool (*isA)(const Component*) = nullptr;
     std::vector<FieldInfo> fields;
     std::vector<OperationInfo> operations;
@@ -78,7 +78,7 @@ struct TypeInfo {
 };
 
 class Reflection {
-public:
+  public:
     static TypeInfo& Register(const std::type_info& type, std::string name);
     static const TypeInfo* Find(std::string_view name);
     static const TypeInfo* Find(const std::type_info& type);
@@ -93,7 +93,7 @@ public:
 // Resolves references against the live world by path ("/HUD/Canvas/Button"), for the console
 // and button bindings.
 class WorldRefResolver : public RefResolver {
-public:
+  public:
     GameObject& ResolveObject(std::string_view reference) override;
     std::shared_ptr<Prefab> ResolvePrefab(std::string_view name) override;
 };

@@ -9,7 +9,6 @@
 #include <utility>
 
 #include "platform/runtime/FlowName.h"
-
 #include "platform/runtime/RoutineWait.h"
 
 namespace cd {
@@ -24,7 +23,7 @@ class Task;
 // `NextFrame()`, and can `co_await` another Routine, which runs inside it. It belongs to the
 // component that started it and stops when that object is deactivated or destroyed.
 class Routine {
-public:
+  public:
     struct promise_type {
         RoutineWait wait;
         RoutineEntry* entry = nullptr;
@@ -36,7 +35,8 @@ public:
         template <class A>
         promise_type(A&&, std::source_location w = std::source_location::current()) : name(FlowName(w)) {}
         template <class A, class B>
-        promise_type(A&&, B&&, std::source_location w = std::source_location::current()) : name(FlowName(w)) {}
+        promise_type(A&&, B&&, std::source_location w = std::source_location::current())
+            : name(FlowName(w)) {}
         template <class A, class B, class C>
         promise_type(A&&, B&&, C&&, std::source_location w = std::source_location::current())
             : name(FlowName(w)) {}
@@ -44,7 +44,9 @@ public:
         promise_type(A&&, B&&, C&&, D&&, std::source_location w = std::source_location::current())
             : name(FlowName(w)) {}
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         struct FinalAwaiter {
             bool await_ready() noexcept { return false; }
@@ -91,7 +93,7 @@ public:
 
     Handle Release() { return std::exchange(handle_, {}); }
 
-private:
+  private:
     explicit Routine(Handle handle) : handle_(handle) {}
     void Reset() {
         if (handle_) handle_.destroy();

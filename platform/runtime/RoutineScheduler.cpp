@@ -6,10 +6,10 @@
 #include "platform/runtime/Component.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/NextFrame.h"
+#include "platform/runtime/Time.h"
 #include "platform/runtime/WaitForSeconds.h"
 #include "platform/runtime/WaitForSecondsRealtime.h"
 #include "platform/runtime/WaitUntil.h"
-#include "platform/runtime/Time.h"
 #include "platform/runtime/World.h"
 
 namespace cd {
@@ -127,10 +127,14 @@ void RoutineScheduler::StopAll(const Component& owner) {
 bool RoutineScheduler::Ready(const RoutineWait& wait, int64_t frame, double gameTime, double realtime) {
     if (frame <= wait.frame) return false;
     switch (wait.kind) {
-        case RoutineWait::Kind::NextFrame: return true;
-        case RoutineWait::Kind::GameSeconds: return gameTime >= wait.due;
-        case RoutineWait::Kind::RealSeconds: return realtime >= wait.due;
-        case RoutineWait::Kind::Until: return !wait.until || wait.until();
+        case RoutineWait::Kind::NextFrame:
+            return true;
+        case RoutineWait::Kind::GameSeconds:
+            return gameTime >= wait.due;
+        case RoutineWait::Kind::RealSeconds:
+            return realtime >= wait.due;
+        case RoutineWait::Kind::Until:
+            return !wait.until || wait.until();
     }
     return true;
 }
@@ -158,14 +162,14 @@ void RoutineScheduler::Step(int64_t frame, double gameTime, double realtime) {
 void RoutineScheduler::Compact() {
     if (!needsCompact_) return;
     needsCompact_ = false;
-    entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [](const auto& e) { return e->finished; }),
-                   entries_.end());
+    entries_.erase(
+        std::remove_if(entries_.begin(), entries_.end(), [](const auto& e) { return e->finished; }),
+        entries_.end());
 }
 
 size_t RoutineScheduler::Count() const {
-    return static_cast<size_t>(std::count_if(entries_.begin(), entries_.end(), [](const auto& e) {
-        return !e->finished && !e->stopped;
-    }));
+    return static_cast<size_t>(std::count_if(entries_.begin(), entries_.end(),
+                                             [](const auto& e) { return !e->finished && !e->stopped; }));
 }
 
 }  // namespace cd

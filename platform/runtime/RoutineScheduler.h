@@ -29,7 +29,7 @@ struct Coroutine {
 
 // Runs the timed routines of a world after Update, in the order they were started.
 class RoutineScheduler {
-public:
+  public:
     ~RoutineScheduler();
 
     // Takes ownership and runs the routine to its first wait.
@@ -40,7 +40,7 @@ public:
     void Step(int64_t frame, double gameTime, double realtime);
     size_t Count() const;
 
-private:
+  private:
     void Resume(RoutineEntry& entry);
     void Finish(RoutineEntry& entry);
     void RequestStop(RoutineEntry& entry);

@@ -43,7 +43,7 @@ class Prefab;
 // Loading is two passes: every object and component is made first, then every field is read,
 // so references may point forward.
 class SceneFile {
-public:
+  public:
     // Builds the file's objects into the scene being loaded. Inside a World::BuildScope they wake
     // when the caller commits; outside one they are added to the active scene and wake at once.
     static void Build(const std::filesystem::path& file);

@@ -7,7 +7,7 @@ namespace cd {
 
 // A scene or prefab file that cannot be used, with where and why.
 class SceneFileError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 

@@ -40,7 +40,9 @@ std::string QuotedPath(std::string_view path) {
     return "\"" + std::string(path.substr(0, head)) + "..." + std::string(path.substr(tail)) + "\"";
 }
 
-glm::vec3 ReadVector(const json& value) { return glm::vec3(codec::ReadFloats(value, 3, "numbers")); }
+glm::vec3 ReadVector(const json& value) {
+    return glm::vec3(codec::ReadFloats(value, 3, "numbers"));
+}
 
 int ReadLayer(const json& value) {
     if (value.is_string()) {
@@ -48,12 +50,14 @@ int ReadLayer(const json& value) {
         if (layer < 0) throw FieldError("no layer is named " + Quoted(value.get<std::string>()));
         return layer;
     }
-    if (!value.is_number()) throw FieldError("expected a layer name or a number 0..31, got " + codec::Describe(value));
+    if (!value.is_number())
+        throw FieldError("expected a layer name or a number 0..31, got " + codec::Describe(value));
     return codec::ReadInteger(value, codec::IntegerRange{"layer", 0, LayerMask::kLayerCount - 1}).As<int>();
 }
 
 std::string ReadText(const json& value, const char* what) {
-    if (!value.is_string()) throw FieldError(std::string("expected ") + what + ", got " + codec::Describe(value));
+    if (!value.is_string())
+        throw FieldError(std::string("expected ") + what + ", got " + codec::Describe(value));
     return value.get<std::string>();
 }
 
@@ -98,7 +102,8 @@ void SceneFileReader::At(const std::string& where, Read&& read) const {
 void SceneFileReader::CheckKeys(const json& object, const std::string& where,
                                 std::initializer_list<const char*> keys) const {
     for (const auto& [key, value] : object.items()) {
-        if (std::find_if(keys.begin(), keys.end(), [&](const char* k) { return key == k; }) != keys.end()) continue;
+        if (std::find_if(keys.begin(), keys.end(), [&](const char* k) { return key == k; }) != keys.end())
+            continue;
         std::string known;
         for (const char* k : keys) known += (known.empty() ? "" : ", ") + std::string(k);
         Fail(where, "unknown key " + Quoted(key) + " (expected " + known + ")");
@@ -119,11 +124,13 @@ void SceneFileReader::Load() {
 
 void SceneFileReader::BuildScene() {
     Load();
-    if (!document_.is_object()) Fail("", "expected an object with \"objects\" and \"prefabs\", got " + codec::Describe(document_));
+    if (!document_.is_object())
+        Fail("", "expected an object with \"objects\" and \"prefabs\", got " + codec::Describe(document_));
     CheckKeys(document_, "", {"objects", "prefabs"});
     const Part scene{FileRefResolver::kScene, ""};
     if (auto objects = document_.find("objects"); objects != document_.end()) {
-        if (!objects->is_array()) Fail("\"objects\"", "expected a list of objects, got " + codec::Describe(*objects));
+        if (!objects->is_array())
+            Fail("\"objects\"", "expected a list of objects, got " + codec::Describe(*objects));
         for (const auto& object : *objects) CreateObject(object, nullptr, "", scene);
     }
     if (auto prefabs = document_.find("prefabs"); prefabs != document_.end()) {
@@ -146,7 +153,8 @@ std::shared_ptr<Prefab> SceneFileReader::BuildPrefab() {
     return prefab;
 }
 
-std::shared_ptr<Prefab> SceneFileReader::CreatePrefab(const std::string& name, const json& object, const Part& part) {
+std::shared_ptr<Prefab> SceneFileReader::CreatePrefab(const std::string& name, const json& object,
+                                                      const Part& part) {
     // Built in a scope of its own and taken out of the world at once: a template never wakes.
     World& world = World::Current();
     World::BuildScope scope(world, World::kNoScene);
@@ -154,8 +162,8 @@ std::shared_ptr<Prefab> SceneFileReader::CreatePrefab(const std::string& name, c
     return std::make_shared<Prefab>(name, world.TakeTemplate(root));
 }
 
-GameObject& SceneFileReader::CreateObject(const json& object, Transform* parent, const std::string& parentPath,
-                                          const Part& part) {
+GameObject& SceneFileReader::CreateObject(const json& object, Transform* parent,
+                                          const std::string& parentPath, const Part& part) {
     const std::string listed =
         part.label + (parentPath.empty() ? "objects" : "object " + QuotedPath(parentPath) + ", children");
     if (!object.is_object()) Fail(listed, "expected an object, got " + codec::Describe(object));
@@ -167,8 +175,9 @@ GameObject& SceneFileReader::CreateObject(const json& object, Transform* parent,
 
     const std::string path = parentPath + "/" + text;
     const std::string where = part.label + "object " + QuotedPath(path);
-    CheckKeys(object, where,
-              {"name", "id", "tag", "layer", "active", "position", "rotation", "scale", "children", "components"});
+    CheckKeys(
+        object, where,
+        {"name", "id", "tag", "layer", "active", "position", "rotation", "scale", "children", "components"});
 
     GameObject& created = World::Current().CreateObject(text);
     if (parent) created.transform().SetParent(parent, false);
@@ -184,7 +193,8 @@ GameObject& SceneFileReader::CreateObject(const json& object, Transform* parent,
 
     if (auto components = object.find("components"); components != object.end()) {
         if (!components->is_array())
-            Fail(where + ", \"components\"", "expected a list of components, got " + codec::Describe(*components));
+            Fail(where + ", \"components\"",
+                 "expected a list of components, got " + codec::Describe(*components));
         for (const auto& component : *components) CreateComponent(component, created, where, part);
     }
     if (auto children = object.find("children"); children != object.end()) {
@@ -195,7 +205,8 @@ GameObject& SceneFileReader::CreateObject(const json& object, Transform* parent,
     return created;
 }
 
-void SceneFileReader::ReadObjectSettings(const json& object, GameObject& created, const std::string& where) const {
+void SceneFileReader::ReadObjectSettings(const json& object, GameObject& created,
+                                         const std::string& where) const {
     Transform& transform = created.transform();
     for (const auto& [key, value] : object.items()) {
         const std::string at = where + ", " + Quoted(key);
@@ -205,7 +216,8 @@ void SceneFileReader::ReadObjectSettings(const json& object, GameObject& created
             At(at, [&] { created.SetLayer(ReadLayer(value)); });
         else if (key == "active")
             At(at, [&] {
-                if (!value.is_boolean()) throw FieldError("expected true or false, got " + codec::Describe(value));
+                if (!value.is_boolean())
+                    throw FieldError("expected true or false, got " + codec::Describe(value));
                 created.SetActive(value.get<bool>());
             });
         else if (key == "position")
@@ -220,7 +232,8 @@ void SceneFileReader::ReadObjectSettings(const json& object, GameObject& created
 void SceneFileReader::CreateComponent(const json& component, GameObject& object, const std::string& where,
                                       const Part& part) {
     if (!component.is_object() || !component.contains("type") || !component["type"].is_string())
-        Fail(where + ", \"components\"", "expected {\"type\": \"TypeName\", ...}, got " + codec::Describe(component));
+        Fail(where + ", \"components\"",
+             "expected {\"type\": \"TypeName\", ...}, got " + codec::Describe(component));
     const std::string& typeName = component["type"].get_ref<const std::string&>();
     const std::string at = where + ", component " + codec::Describe(typeName);
     CheckKeys(component, at, {"type", "enabled", "fields"});
@@ -232,7 +245,8 @@ void SceneFileReader::CreateComponent(const json& component, GameObject& object,
 
     bool enabled = true;
     if (auto flag = component.find("enabled"); flag != component.end()) {
-        if (!flag->is_boolean()) Fail(at + ", \"enabled\"", "expected true or false, got " + codec::Describe(*flag));
+        if (!flag->is_boolean())
+            Fail(at + ", \"enabled\"", "expected true or false, got " + codec::Describe(*flag));
         enabled = flag->get<bool>();
     }
     const json* fields = nullptr;

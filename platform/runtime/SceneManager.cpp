@@ -17,7 +17,9 @@ std::string NameAtIndex(int buildIndex) {
 
 }  // namespace
 
-void SceneManager::LoadScene(const std::string& name) { World::Current().LoadScene(name); }
+void SceneManager::LoadScene(const std::string& name) {
+    World::Current().LoadScene(name);
+}
 
 void SceneManager::LoadScene(int buildIndex) {
     const std::string name = NameAtIndex(buildIndex);
@@ -44,10 +46,18 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {
     return LoadSceneAsync(name);
 }
 
-Scene SceneManager::GetActiveScene() { return World::Current().activeScene(); }
-int SceneManager::sceneCountInBuildSettings() { return static_cast<int>(World::Current().buildList.size()); }
-void SceneManager::SetBuildList(std::vector<std::string> names) { World::Current().buildList = std::move(names); }
-const std::vector<std::string>& SceneManager::BuildList() { return World::Current().buildList; }
+Scene SceneManager::GetActiveScene() {
+    return World::Current().activeScene();
+}
+int SceneManager::sceneCountInBuildSettings() {
+    return static_cast<int>(World::Current().buildList.size());
+}
+void SceneManager::SetBuildList(std::vector<std::string> names) {
+    World::Current().buildList = std::move(names);
+}
+const std::vector<std::string>& SceneManager::BuildList() {
+    return World::Current().buildList;
+}
 
 int SceneManager::BuildIndexOf(const std::string& name) {
     const auto& list = World::Current().buildList;
@@ -58,7 +68,11 @@ int SceneManager::BuildIndexOf(const std::string& name) {
 void SceneManager::RegisterBuilder(const std::string& name, Builder builder) {
     World::Current().sceneBuilders[name] = std::move(builder);
 }
-void SceneManager::SetSourceResolver(SourceResolver resolver) { World::Current().sceneResolver = std::move(resolver); }
-Event<Scene>& SceneManager::sceneLoaded() { return World::Current().sceneLoaded; }
+void SceneManager::SetSourceResolver(SourceResolver resolver) {
+    World::Current().sceneResolver = std::move(resolver);
+}
+Event<Scene>& SceneManager::sceneLoaded() {
+    return World::Current().sceneLoaded;
+}
 
 }  // namespace cd

@@ -14,7 +14,7 @@ namespace cd {
 // Loads scenes by name or build index, at the end of the frame or over later frames.
 // A scene comes from a builder registered in code or, by default, from its scene file.
 class SceneManager {
-public:
+  public:
     // Builds the scene's objects; throws (with a clear message) when the scene cannot be made.
     using Builder = std::function<void()>;
     // Finds the builder for a scene name that has no registered builder; returns empty when none.

@@ -96,7 +96,7 @@ struct TaskReturn<P, void> {
 // name; earlier steps stay done.
 template <class T = void>
 class Task {
-public:
+  public:
     struct promise_type;
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -119,15 +119,18 @@ public:
             Track();
         }
         template <class A, class B, class C, class D>
-        PromiseCommon(A&& a, B&&, C&&, D&&, std::source_location w = std::source_location::current()) : Base(w) {
+        PromiseCommon(A&& a, B&&, C&&, D&&, std::source_location w = std::source_location::current())
+            : Base(w) {
             this->KeepAlive(a);
             Track();
         }
         ~PromiseCommon() {
-            if (this->scheduler) this->scheduler->UntrackFrame(Handle::from_promise(static_cast<promise_type&>(*this)));
+            if (this->scheduler)
+                this->scheduler->UntrackFrame(Handle::from_promise(static_cast<promise_type&>(*this)));
         }
         void Track() {
-            if (this->scheduler) this->scheduler->TrackFrame(Handle::from_promise(static_cast<promise_type&>(*this)));
+            if (this->scheduler)
+                this->scheduler->TrackFrame(Handle::from_promise(static_cast<promise_type&>(*this)));
         }
         Task get_return_object() { return Task(this->state); }
     };
@@ -159,7 +162,7 @@ public:
         return Awaiter{state_};
     }
 
-private:
+  private:
     explicit Task(std::shared_ptr<detail::TaskState<T>> state) : state_(std::move(state)) {}
     std::shared_ptr<detail::TaskState<T>> state_;
 };

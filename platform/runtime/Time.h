@@ -8,7 +8,7 @@ namespace cd {
 // scale; `deltaTime` is capped at maximumDeltaTime. Real time (`realtimeSinceStartup`,
 // `unscaledDeltaTime`) does not. Inside a fixed step `deltaTime` reads fixedDeltaTime.
 class Time {
-public:
+  public:
     static float timeScale();
     static void SetTimeScale(float scale);
     static float deltaTime();

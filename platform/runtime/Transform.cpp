@@ -47,7 +47,8 @@ glm::vec3 Transform::ToEuler(const glm::quat& rotation) {
         roll = 0.0f;
         heading = std::atan2(-r.z, r.x);
     }
-    return {WrapDegrees(glm::degrees(pitch)), WrapDegrees(glm::degrees(heading)), WrapDegrees(glm::degrees(roll))};
+    return {WrapDegrees(glm::degrees(pitch)), WrapDegrees(glm::degrees(heading)),
+            WrapDegrees(glm::degrees(roll))};
 }
 
 void Transform::Invalidate() {
@@ -82,14 +83,21 @@ void Transform::SetLocalScale(const glm::vec3& scale) {
     worldDirty_ = false;
     Invalidate();
 }
-glm::vec3 Transform::localEulerAngles() const { return ToEuler(localRotation_); }
-void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { SetLocalRotation(Euler(degrees)); }
+glm::vec3 Transform::localEulerAngles() const {
+    return ToEuler(localRotation_);
+}
+void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
+    SetLocalRotation(Euler(degrees));
+}
 
-glm::vec3 Transform::position() const { return glm::vec3(localToWorldMatrix()[3]); }
+glm::vec3 Transform::position() const {
+    return glm::vec3(localToWorldMatrix()[3]);
+}
 
 void Transform::SetPosition(const glm::vec3& position) {
-    SetLocalPosition(parent_ ? glm::vec3(glm::inverse(parent_->localToWorldMatrix()) * glm::vec4(position, 1.0f))
-                             : position);
+    SetLocalPosition(parent_
+                         ? glm::vec3(glm::inverse(parent_->localToWorldMatrix()) * glm::vec4(position, 1.0f))
+                         : position);
 }
 
 glm::quat Transform::rotation() const {
@@ -101,15 +109,21 @@ void Transform::SetRotation(const glm::quat& rotation) {
     SetLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * rotation : rotation);
 }
 
-glm::vec3 Transform::eulerAngles() const { return ToEuler(rotation()); }
-void Transform::SetEulerAngles(const glm::vec3& degrees) { SetRotation(Euler(degrees)); }
+glm::vec3 Transform::eulerAngles() const {
+    return ToEuler(rotation());
+}
+void Transform::SetEulerAngles(const glm::vec3& degrees) {
+    SetRotation(Euler(degrees));
+}
 
 void Transform::SetPositionAndRotation(const glm::vec3& position, const glm::quat& rotation) {
     SetRotation(rotation);
     SetPosition(position);
 }
 
-glm::vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
+glm::vec3 Transform::lossyScale() const {
+    return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+}
 
 glm::vec3 Transform::InverseTransformDirection(const glm::vec3& direction) const {
     return glm::inverse(rotation()) * direction;
@@ -154,7 +168,8 @@ void Transform::Detach() {
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == parent_) return;
     for (Transform* walk = parent; walk; walk = walk->parent_)
-        if (walk == this) throw std::invalid_argument("SetParent: '" + name() + "' cannot become its own descendant");
+        if (walk == this)
+            throw std::invalid_argument("SetParent: '" + name() + "' cannot become its own descendant");
     const glm::vec3 worldPosition = position();
     const glm::quat worldRotation = rotation();
     const glm::vec3 worldScale = lossyScale();
@@ -164,7 +179,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (worldPositionStays) {
         if (parent_) {
             const glm::vec3 parentScale = parent_->lossyScale();
-            localScale_ = worldScale / glm::max(glm::abs(parentScale), glm::vec3(1e-6f)) * glm::sign(parentScale);
+            localScale_ =
+                worldScale / glm::max(glm::abs(parentScale), glm::vec3(1e-6f)) * glm::sign(parentScale);
         } else {
             localScale_ = worldScale;
         }

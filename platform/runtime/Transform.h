@@ -13,7 +13,7 @@ namespace cd {
 // +X right; a positive heading (rotation about Y) turns right. Euler angles are in degrees and
 // apply roll (z), then pitch (x), then heading (y); they read back in [0, 360).
 class Transform : public Component {
-public:
+  public:
     ~Transform() override;
 
     glm::vec3 localPosition() const { return localPosition_; }
@@ -65,7 +65,7 @@ public:
     static glm::quat Euler(const glm::vec3& degrees);
     static glm::vec3 ToEuler(const glm::quat& rotation);
 
-private:
+  private:
     friend class GameObject;
     friend class World;
     void Invalidate();

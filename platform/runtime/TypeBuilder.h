@@ -18,7 +18,7 @@ namespace cd {
 //   }
 template <class T>
 class TypeBuilder {
-public:
+  public:
     explicit TypeBuilder(const char* name) : info_(Reflection::Register(typeid(T), name)) {
         if constexpr (std::is_base_of_v<Component, T>) {
             info_.cast = [](Component* c) -> void* { return dynamic_cast<T*>(c); };
@@ -47,7 +47,9 @@ public:
         field.parse = [member](void* self, std::string_view text, RefResolver& r) {
             Codec<F>::Parse(text, static_cast<T*>(self)->*member, r);
         };
-        field.print = [member](const void* self) { return Codec<F>::Print(static_cast<const T*>(self)->*member); };
+        field.print = [member](const void* self) {
+            return Codec<F>::Print(static_cast<const T*>(self)->*member);
+        };
         field.copy = [member](const void* from, void* to) {
             static_cast<T*>(to)->*member = static_cast<const T*>(from)->*member;
         };
@@ -76,7 +78,9 @@ public:
             Codec<F>::Parse(text, value, r);
             (static_cast<T*>(self)->*setter)(value);
         };
-        field.print = [getter](const void* self) { return Codec<F>::Print((static_cast<const T*>(self)->*getter)()); };
+        field.print = [getter](const void* self) {
+            return Codec<F>::Print((static_cast<const T*>(self)->*getter)());
+        };
         field.copy = [getter, setter](const void* from, void* to) {
             (static_cast<T*>(to)->*setter)((static_cast<const T*>(from)->*getter)());
         };
@@ -109,13 +113,15 @@ public:
         StaticFieldInfo field;
         field.name = name;
         field.typeName = Codec<F>::Name();
-        field.parse = [variable](std::string_view text, RefResolver& r) { Codec<F>::Parse(text, *variable, r); };
+        field.parse = [variable](std::string_view text, RefResolver& r) {
+            Codec<F>::Parse(text, *variable, r);
+        };
         field.print = [variable] { return Codec<F>::Print(*variable); };
         info_.staticFields.push_back(std::move(field));
         return *this;
     }
 
-private:
+  private:
     template <class R, class... A, class Call>
     static OperationInfo MakeOp(const char* name, Call call) {
         OperationInfo op;
@@ -129,7 +135,8 @@ private:
                 std::apply([&](auto&... a) { call(self, a...); }, args);
                 return std::nullopt;
             } else {
-                return std::apply([&](auto&... a) { return Codec<std::decay_t<R>>::Print(call(self, a...)); }, args);
+                return std::apply([&](auto&... a) { return Codec<std::decay_t<R>>::Print(call(self, a...)); },
+                                  args);
             }
         };
         return op;
@@ -156,13 +163,13 @@ private:
 
 }  // namespace cd
 
-#define CD_REFLECT_IMPL(Type, Name)                                   \
-    static void CdReflect_##Name(::cd::TypeBuilder<Type>& type);     \
-    [[maybe_unused]] static const bool cdReflected_##Name = [] {     \
-        ::cd::TypeBuilder<Type> builder(#Name);                      \
-        CdReflect_##Name(builder);                                   \
-        return true;                                                 \
-    }();                                                             \
+#define CD_REFLECT_IMPL(Type, Name)                              \
+    static void CdReflect_##Name(::cd::TypeBuilder<Type>& type); \
+    [[maybe_unused]] static const bool cdReflected_##Name = [] { \
+        ::cd::TypeBuilder<Type> builder(#Name);                  \
+        CdReflect_##Name(builder);                               \
+        return true;                                             \
+    }();                                                         \
     static void CdReflect_##Name([[maybe_unused]] ::cd::TypeBuilder<Type>& type)
 
 // Registers `Type` under its own name.

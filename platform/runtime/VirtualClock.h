@@ -7,7 +7,7 @@
 namespace cd {
 
 class VirtualClock : public Clock {
-public:
+  public:
     double Now() const override { return now_; }
     bool IsVirtual() const override { return true; }
     void Advance(double seconds) {
@@ -15,7 +15,7 @@ public:
         now_ += seconds;
     }
 
-private:
+  private:
     double now_ = 0.0;
 };
 

@@ -15,7 +15,9 @@ namespace {
 World* currentWorld = nullptr;
 }  // namespace
 
-AsyncScheduler* CurrentAsyncScheduler() { return currentWorld ? &currentWorld->async() : nullptr; }
+AsyncScheduler* CurrentAsyncScheduler() {
+    return currentWorld ? &currentWorld->async() : nullptr;
+}
 
 World::World(std::shared_ptr<Clock> clock) : World(std::move(clock), Options{}) {}
 
@@ -39,7 +41,9 @@ World& World::Current() {
     if (!currentWorld) throw std::logic_error("No world is running");
     return *currentWorld;
 }
-World* World::CurrentOrNull() { return currentWorld; }
+World* World::CurrentOrNull() {
+    return currentWorld;
+}
 
 void World::Shutdown() {
     shuttingDown_ = true;
@@ -94,7 +98,8 @@ void World::SetFrameTime(double seconds) {
 // --- the frame ---
 
 void World::Frame() {
-    if (auto* virtualClock = dynamic_cast<VirtualClock*>(clock_.get())) virtualClock->Advance(options_.frameTime);
+    if (auto* virtualClock = dynamic_cast<VirtualClock*>(clock_.get()))
+        virtualClock->Advance(options_.frameTime);
     Step();
 }
 
@@ -214,7 +219,8 @@ void World::RemoveHook(HookId id) {
 void World::EndOfFrame() {
     if (!delayedDestroy_.empty()) {
         for (auto& delayed : delayedDestroy_)
-            if (delayed.target && delayed.due <= time_.time) pendingDestroy_.push_back(std::move(delayed.target));
+            if (delayed.target && delayed.due <= time_.time)
+                pendingDestroy_.push_back(std::move(delayed.target));
         delayedDestroy_.erase(std::remove_if(delayedDestroy_.begin(), delayedDestroy_.end(),
                                              [](const DelayedDestroy& d) { return !d.target; }),
                               delayedDestroy_.end());
@@ -473,8 +479,9 @@ void World::DestroyComponent(Component& component) {
     GameObject* owner = component.gameObject_;
     if (owner && !owner->IsDestroyed() && dynamic_cast<Transform*>(&component) == nullptr) {
         auto& list = owner->components_;
-        list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& c) { return c.get() == &component; }),
-                   list.end());
+        list.erase(
+            std::remove_if(list.begin(), list.end(), [&](const auto& c) { return c.get() == &component; }),
+            list.end());
     }
 }
 
@@ -495,8 +502,9 @@ void World::ForgetComponent(Component& component) {
 void World::RemoveDestroyedObjects() {
     if (!objectsDirty_) return;
     objectsDirty_ = false;
-    objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](const auto& o) { return o->IsDestroyed(); }),
-                   objects_.end());
+    objects_.erase(
+        std::remove_if(objects_.begin(), objects_.end(), [](const auto& o) { return o->IsDestroyed(); }),
+        objects_.end());
 }
 
 void World::MarkDontDestroyOnLoad(GameObject& object) {
@@ -523,7 +531,8 @@ GameObject* World::FindByPath(std::string_view path) const {
     if (path.empty()) return nullptr;
     const auto slash = path.find('/');
     const std::string_view rootName = path.substr(0, slash);
-    const std::string_view rest = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+    const std::string_view rest =
+        slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
     for (int scene : {activeScene_, kDontDestroyOnLoadScene}) {
         for (GameObject* root : RootObjects(scene)) {
             if (root->name() != rootName) continue;
@@ -534,7 +543,7 @@ GameObject* World::FindByPath(std::string_view path) const {
 }
 
 const std::vector<World::TypeBucket*>& World::BucketsFor(std::type_index type,
-                                                           bool (*isA)(const Component*)) {
+                                                         bool (*isA)(const Component*)) {
     TypeQuery& query = queries_[type];
     for (; query.seenBuckets < bucketOrder_.size(); ++query.seenBuckets)
         query.undecided.push_back(bucketOrder_[query.seenBuckets]);
@@ -606,7 +615,8 @@ void World::ActivateBuilt(const std::vector<std::shared_ptr<GameObject>>& built)
     marked.reserve(built.size());
     for (auto& object : built) {
         Transform* parent = object->IsDestroyed() ? nullptr : object->transform().parent();
-        if (parent && !parent->gameObject().activeInHierarchy_) continue;  // reached from its parent, or stays off
+        if (parent && !parent->gameObject().activeInHierarchy_)
+            continue;  // reached from its parent, or stays off
         MarkActiveTree(*object, marked);
     }
     for (GameObject* object : marked)
@@ -614,7 +624,8 @@ void World::ActivateBuilt(const std::vector<std::shared_ptr<GameObject>>& built)
 }
 
 void World::MarkActiveTree(GameObject& object, std::vector<GameObject*>& marked) {
-    if (object.IsDestroyed() || object.activeInHierarchy_ || !object.activeSelf_ || object.sceneHandle_ == kNoScene)
+    if (object.IsDestroyed() || object.activeInHierarchy_ || !object.activeSelf_ ||
+        object.sceneHandle_ == kNoScene)
         return;
     object.activeInHierarchy_ = true;
     marked.push_back(&object);
@@ -642,8 +653,9 @@ std::vector<std::shared_ptr<GameObject>> World::TakeTemplate(GameObject& root) {
     };
     objects_.erase(std::remove_if(objects_.begin(), objects_.end(), inTree), objects_.end());
     auto& built = build_->built_;
-    built.erase(std::remove_if(built.begin(), built.end(), [&](const auto& o) { return order.count(o.get()) > 0; }),
-                built.end());
+    built.erase(
+        std::remove_if(built.begin(), built.end(), [&](const auto& o) { return order.count(o.get()) > 0; }),
+        built.end());
     return taken;
 }
 
@@ -675,15 +687,16 @@ std::shared_ptr<AsyncOperation> World::LoadSceneAsync(const std::string& name) {
 bool World::PerformSceneSwitch(const std::string& name, std::string& error) {
     SceneManager::Builder builder = ResolveScene(name);
     if (!builder) {
-        error = "Scene '" + name + "' couldn't be loaded because it has not been added to the build list or its file is missing";
+        error = "Scene '" + name +
+                "' couldn't be loaded because it has not been added to the build list or its file is missing";
         Log::Error(error);
         sceneLoadFailed.Invoke(name, error);
         return false;
     }
     const int handle = nextSceneHandle_++;
     auto buildIndex = std::find(buildList.begin(), buildList.end(), name);
-    Scene scene{handle, name, buildIndex == buildList.end() ? -1 : static_cast<int>(buildIndex - buildList.begin()),
-                false};
+    Scene scene{handle, name,
+                buildIndex == buildList.end() ? -1 : static_cast<int>(buildIndex - buildList.begin()), false};
     {
         BuildScope scope(*this, handle);
         try {
@@ -697,8 +710,9 @@ bool World::PerformSceneSwitch(const std::string& name, std::string& error) {
         // The old scene goes first, then the new one wakes up.
         const int old = activeScene_;
         for (GameObject* root : RootObjects(old)) DestroyObjectTree(*root);
-        scenes_.erase(std::remove_if(scenes_.begin(), scenes_.end(), [old](const Scene& s) { return s.handle == old; }),
-                      scenes_.end());
+        scenes_.erase(
+            std::remove_if(scenes_.begin(), scenes_.end(), [old](const Scene& s) { return s.handle == old; }),
+            scenes_.end());
         scene.isLoaded = true;
         scenes_.push_back(scene);
         activeScene_ = handle;

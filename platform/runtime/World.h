@@ -5,8 +5,8 @@
 #include <stdexcept>
 #include <string>
 #include <type_traits>
-#include <typeinfo>
 #include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -31,9 +31,10 @@ enum class FramePhase { FixedStep, Input, Animation, Render, EndOfFrame };
 //
 // Frame order: clocks → fixed steps (FixedUpdate, FixedStep hooks) → Input hooks → Start of new
 // behaviours → Update → due async resumptions and posted actions → due scheduled calls → timed
-// routines → Animation hooks (animators, clip and timeline players) → LateUpdate → Render hooks → end of frame (destroys, scene switch, EndOfFrame hooks).
+// routines → Animation hooks (animators, clip and timeline players) → LateUpdate → Render hooks → end of
+// frame (destroys, scene switch, EndOfFrame hooks).
 class World {
-public:
+  public:
     struct Options {
         double frameTime = 1.0 / 60.0;  // how far a virtual clock moves per Frame()
     };
@@ -81,7 +82,7 @@ public:
         if (T* found = FindService<T>()) return *found;
         if constexpr (std::is_constructible_v<T, World&>) {
             return *InstallMade(std::make_shared<T>(*this));
-        } else if constexpr (requires(World& world) { T::CreateDefault(world); }) {
+        } else if constexpr (requires(World & world) { T::CreateDefault(world); }) {
             return *InstallMade(std::shared_ptr<T>(T::CreateDefault(*this)));
         } else if constexpr (requires { T::kMissingService; }) {
             throw std::logic_error(T::kMissingService);
@@ -143,14 +144,14 @@ public:
     std::vector<std::shared_ptr<GameObject>> TakeTemplate(GameObject& root);
     // Objects built while this is held are not activated until the build ends (scene loads, clones).
     class BuildScope {
-    public:
+      public:
         explicit BuildScope(World& world, int sceneHandle);
         ~BuildScope();
         // Activates the roots built in this scope; without it the scope destroys them silently.
         void Commit();
         const std::vector<std::shared_ptr<GameObject>>& built() const { return built_; }
 
-    private:
+      private:
         friend class World;
         World& world_;
         int previousScene_;
@@ -178,7 +179,8 @@ public:
         std::vector<Ref<T>> found;
         for (auto* bucket : BucketsFor(typeid(T), &IsA<T>))
             for (Component* component : bucket->items)
-                if (component->gameObject_->activeInHierarchy()) found.emplace_back(*dynamic_cast<T*>(component));
+                if (component->gameObject_->activeInHierarchy())
+                    found.emplace_back(*dynamic_cast<T*>(component));
         return found;
     }
     // Every live component of the type that `type` names, as tested by `isA` (reflection's lookups).
@@ -204,7 +206,7 @@ public:
     // The "scene" of prefab templates: objects in it never become active.
     static constexpr int kNoScene = -1;
 
-private:
+  private:
     struct TypeBucket {
         std::vector<Component*> items;
     };

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/runtime/Camera.h"
 #include "platform/runtime/Behaviour.h"
+#include "platform/runtime/Camera.h"
 #include "platform/runtime/Ref.h"
 #include "platform/ui/RenderMode.h"
 

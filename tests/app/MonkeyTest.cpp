@@ -2,6 +2,7 @@
 // that a seed repeats its run.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <climits>
 #include <cstdlib>
@@ -10,15 +11,14 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
-#include <sys/wait.h>
 
-#include "platform/runtime/World.h"
 #include "app/monkey/MonkeyChecks.h"
 #include "app/monkey/MonkeyHistory.h"
 #include "core/PrefsManager.h"
 #include "platform/mobile/SimulatedServices.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/MonoBehaviour.h"
+#include "platform/runtime/World.h"
 #include "support/TempFolder.h"
 #include "support/TestWorld.h"
 
@@ -68,7 +68,8 @@ struct Case {
 TEST(MonkeyChecks, ReportWhatBreaksAndLetThePhonesOwnPausesPass) {
     const Case cases[] = {
         {"coins below 0", [](Rig&) { PrefsManager::SetCoinsValue(-5); }, "coin balance went below 0: -5"},
-        {"coins stored as text", [](Rig&) { World::Current().Service<PrefsStore>().SetString("COINSEARNED", "lots"); },
+        {"coins stored as text",
+         [](Rig&) { World::Current().Service<PrefsStore>().SetString("COINSEARNED", "lots"); },
          "no longer stored as a whole number"},
         {"coins at the top of the range", [](Rig&) { PrefsManager::SetCoinsValue(INT_MAX); }, nullptr},
         {"a level set locked again",
@@ -99,8 +100,7 @@ TEST(MonkeyChecks, ReportWhatBreaksAndLetThePhonesOwnPausesPass) {
              PrefsManager::SetSnowLevelLocking(3);
          },
          nullptr},
-        {"an exception out of Update",
-         [](Rig&) { GameObject::Create("Bad").AddComponent<ThrowsInUpdate>(); },
+        {"an exception out of Update", [](Rig&) { GameObject::Create("Bad").AddComponent<ThrowsInUpdate>(); },
          "an exception got out of the game's code: ThrowsInUpdate.Update failed: boom"},
         {"the game's own error report", [](Rig&) { Log::Error("App open ad is not ready yet."); }, nullptr},
         {"frozen with no way out",

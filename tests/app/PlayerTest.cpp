@@ -109,8 +109,8 @@ TEST(PlayerTest, ItsScreenshotShowsTheScene) {
     if (!HasDisplay()) GTEST_SKIP() << "no DISPLAY to open the player's window on";
     test::TempFolder folder;
     const fs::path shot = folder.path / "shot.png";
-    const RunResult run = RunCitydrive(
-        folder, "--scene tests/fixtures/render_street.json --screenshot '" + shot.string() + "' --when loaded:render_street");
+    const RunResult run = RunCitydrive(folder, "--scene tests/fixtures/render_street.json --screenshot '" +
+                                                   shot.string() + "' --when loaded:render_street");
     ASSERT_EQ(run.status, 0) << run.out << run.errors;
     EXPECT_NE(run.out.find("screenshot = " + shot.string()), std::string::npos) << run.out;
     EXPECT_TRUE(fs::exists(folder.path / "data" / "input.json")) << "the default bindings were written";
@@ -144,7 +144,8 @@ TEST(PlayerTest, TheMenuIsDrawnOverTheScene) {
     if (!HasDisplay()) GTEST_SKIP() << "no DISPLAY to open the player's window on";
     test::TempFolder folder;
     const fs::path file = folder.path / "menu.png";
-    const RunResult run = RunCitydrive(folder, "--scene MenuScene_VN --screenshot '" + file.string() + "' --when loaded:MenuScene_VN");
+    const RunResult run = RunCitydrive(
+        folder, "--scene MenuScene_VN --screenshot '" + file.string() + "' --when loaded:MenuScene_VN");
     ASSERT_EQ(run.status, 0) << run.out << run.errors;
     const Shot shot = Shot::Load(file);
     ASSERT_TRUE(shot) << "not a readable PNG";
@@ -184,7 +185,8 @@ TEST(PlayerTest, TheSandboxDrawsTheSceneAndItsHud) {
     if (!HasDisplay()) GTEST_SKIP() << "no DISPLAY to open the player's window on";
     test::TempFolder folder;
     const fs::path file = folder.path / "sandbox.png";
-    const RunResult run = RunCitydrive(folder, "--scene Sandbox --screenshot '" + file.string() + "' --when loaded:Sandbox");
+    const RunResult run =
+        RunCitydrive(folder, "--scene Sandbox --screenshot '" + file.string() + "' --when loaded:Sandbox");
     ASSERT_EQ(run.status, 0) << run.out << run.errors;
     const Shot shot = Shot::Load(file);
     ASSERT_TRUE(shot);
@@ -208,7 +210,8 @@ TEST(PlayerTest, TheModelLineupShowsEveryVehicleAndCharacterInManyColours) {
     if (!HasDisplay()) GTEST_SKIP() << "no DISPLAY to open the player's window on";
     test::TempFolder folder;
     const fs::path file = folder.path / "model_lineup.png";
-    const RunResult run = RunCitydrive(folder, "--scene ModelLineup --screenshot '" + file.string() + "' --after 1");
+    const RunResult run =
+        RunCitydrive(folder, "--scene ModelLineup --screenshot '" + file.string() + "' --after 1");
     ASSERT_EQ(run.status, 0) << run.out << run.errors;
     EXPECT_EQ(run.errors.find("model "), std::string::npos) << run.errors;
     const Shot shot = Shot::Load(file);
@@ -221,7 +224,9 @@ TEST(PlayerTest, TheModelLineupShowsEveryVehicleAndCharacterInManyColours) {
         const float r = ((c >> 16) & 255) / 255.0f, g = ((c >> 8) & 255) / 255.0f, b = (c & 255) / 255.0f;
         const float high = std::max({r, g, b}), low = std::min({r, g, b});
         if (high < 0.25f || high - low < 0.35f * high) continue;
-        float hue = high == r ? (g - b) / (high - low) : high == g ? 2 + (b - r) / (high - low) : 4 + (r - g) / (high - low);
+        float hue = high == r   ? (g - b) / (high - low)
+                    : high == g ? 2 + (b - r) / (high - low)
+                                : 4 + (r - g) / (high - low);
         hue = std::fmod(hue * 60.0f + 360.0f, 360.0f);
         ++hues[static_cast<size_t>(hue / 30.0f) % 12];
     }
@@ -230,7 +235,8 @@ TEST(PlayerTest, TheModelLineupShowsEveryVehicleAndCharacterInManyColours) {
     EXPECT_GE(filled, 7) << "too few hues: the models' paints do not show";
     int largest = 0;
     for (const auto& [colour, n] : counts) largest = std::max(largest, n);
-    EXPECT_LT(largest, static_cast<int>(shot.pixels.size() * 0.75)) << "the models cover less than a quarter of the picture";
+    EXPECT_LT(largest, static_cast<int>(shot.pixels.size() * 0.75))
+        << "the models cover less than a quarter of the picture";
     EXPECT_GT(counts.size(), 2000u) << "a lit 3D scene of many shades";
 }
 

@@ -10,17 +10,17 @@
 #include <filesystem>
 #include <string>
 
+#include "app/dev/SandboxDrive.h"
 #include "platform/audio/AudioRecorder.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/device/Device.h"
+#include "platform/kits/traffic/TrafficCar.h"
+#include "platform/kits/traffic/TrafficSpawner.h"
 #include "platform/kits/vehicles/CarController.h"
 #include "platform/kits/vehicles/DrivingControls.h"
 #include "platform/kits/vehicles/HelicopterController.h"
-#include "app/dev/SandboxDrive.h"
-#include "platform/kits/walker/ThirdPersonController.h"
-#include "platform/kits/traffic/TrafficCar.h"
-#include "platform/kits/traffic/TrafficSpawner.h"
 #include "platform/kits/vehicles/TrainController.h"
+#include "platform/kits/walker/ThirdPersonController.h"
 #include "platform/kits/weapons/WeaponLauncher.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/runtime/GameObject.h"
@@ -42,7 +42,9 @@ T& On(const char* path) {
     return *component;
 }
 
-bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(const glm::vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 // The sandbox is 600 m across with the lake walled in; nothing should get near its edge.
 std::string OutOfWorld(const Rigidbody& body) {
@@ -122,7 +124,8 @@ TEST(SandboxSoakTest, TenMinutesOfEverythingMovingKeepsEveryBodyInTheWorld) {
             if (entry.kind == AudioCommand::Kind::Play && entry.source == "/Tank/Launcher") ++reports;
         for (const Ref<Rigidbody>& body : w.world.FindObjectsOfType<Rigidbody>()) {
             const std::string fault = OutOfWorld(*body);
-            ASSERT_TRUE(fault.empty()) << body->gameObject().name() << " " << fault << " after " << second + 1 << " s";
+            ASSERT_TRUE(fault.empty())
+                << body->gameObject().name() << " " << fault << " after " << second + 1 << " s";
         }
         heliHighest = std::max(heliHighest, heli.transform().position().y);
         if (second >= 30) worstTraffic = std::min(worstTraffic, spawner.trafficCount());
@@ -137,10 +140,11 @@ TEST(SandboxSoakTest, TenMinutesOfEverythingMovingKeepsEveryBodyInTheWorld) {
     EXPECT_GT(heli.transform().up().y, 0.8f) << "and is upright";
     EXPECT_FALSE(w.log->Contains("MissingReferenceError"));
     // Every running engine is heard, and every shot once.
-    for (const char* engine : {"/Car/EngineSound", "/Boat/EngineSound", "/Tank/EngineSound", "/Motorbike/EngineSound",
-                               "/Heli"}) {
+    for (const char* engine :
+         {"/Car/EngineSound", "/Boat/EngineSound", "/Tank/EngineSound", "/Motorbike/EngineSound", "/Heli"}) {
         const auto& voices = recorder.playing();
-        EXPECT_TRUE(std::any_of(voices.begin(), voices.end(), [&](const auto& v) { return v.source == engine; }))
+        EXPECT_TRUE(
+            std::any_of(voices.begin(), voices.end(), [&](const auto& v) { return v.source == engine; }))
             << engine << " is silent";
     }
     EXPECT_EQ(reports, shots);

@@ -1,10 +1,9 @@
-#include "app/ServiceScreen.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <optional>
 
+#include "app/ServiceScreen.h"
 #include "app/UiInputRouter.h"
 #include "platform/mobile/InterstitialAd.h"
 #include "platform/mobile/RewardedAd.h"
@@ -23,8 +22,10 @@ class ServiceScreenTest : public ::testing::Test {
     std::shared_ptr<Ad> Loaded(bool rewarded) {
         std::shared_ptr<Ad> ad;
         auto done = [&](std::shared_ptr<Ad> loaded, std::optional<AdError>) { ad = std::move(loaded); };
-        if constexpr (std::is_same_v<Ad, RewardedAd>) services.ads().LoadRewarded("test/rewarded", {}, done);
-        else services.ads().LoadInterstitial("test/interstitial", {}, done);
+        if constexpr (std::is_same_v<Ad, RewardedAd>)
+            services.ads().LoadRewarded("test/rewarded", {}, done);
+        else
+            services.ads().LoadInterstitial("test/interstitial", {}, done);
         (void)rewarded;
         w.Seconds(1.0);
         return ad;
@@ -172,7 +173,8 @@ TEST(ServiceScreenBannerTest, BannersSitWhereTheirPositionSaysWithinTheScreen) {
         EXPECT_FLOAT_EQ(rect.position.y, c.topLeft.y) << static_cast<int>(c.position);
     }
     // A medium rectangle on a tiny screen is cut to the screen.
-    const auto tiny = ServiceScreen::BannerRect(AdSize::MediumRectangle, AdPosition::Center, {200.0f, 100.0f});
+    const auto tiny =
+        ServiceScreen::BannerRect(AdSize::MediumRectangle, AdPosition::Center, {200.0f, 100.0f});
     EXPECT_LE(tiny.size.x, 200.0f);
     EXPECT_LE(tiny.size.y, 100.0f);
 }
@@ -181,8 +183,9 @@ TEST(UiInputRouterTest, ScreenPixelsBecomeReferenceCanvasPixelsFromTheBottomLeft
     struct Case {
         glm::vec2 screen, size, canvas;
     };
-    for (const Case& c : {Case{{0, 0}, {1280, 720}, {0, 1080}}, Case{{1280, 720}, {1280, 720}, {1920, 0}},
-                          Case{{640, 180}, {1280, 720}, {960, 810}}, Case{{100, 50}, {1920, 1080}, {100, 1030}}}) {
+    for (const Case& c :
+         {Case{{0, 0}, {1280, 720}, {0, 1080}}, Case{{1280, 720}, {1280, 720}, {1920, 0}},
+          Case{{640, 180}, {1280, 720}, {960, 810}}, Case{{100, 50}, {1920, 1080}, {100, 1030}}}) {
         const glm::vec2 got = UiInputRouter::ToCanvas(c.screen, c.size);
         EXPECT_FLOAT_EQ(got.x, c.canvas.x);
         EXPECT_FLOAT_EQ(got.y, c.canvas.y);

@@ -1,7 +1,6 @@
-#include "core/GameConstant.h"
-
 #include <gtest/gtest.h>
 
+#include "core/GameConstant.h"
 #include "platform/runtime/LayerMask.h"
 
 namespace {

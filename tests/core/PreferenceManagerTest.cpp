@@ -1,7 +1,6 @@
-#include "core/PreferenceManager.h"
-
 #include <gtest/gtest.h>
 
+#include "core/PreferenceManager.h"
 #include "tests/core/PrefsTestFixture.h"
 
 namespace {

@@ -21,7 +21,8 @@ TEST(PrefsManagerConsole, FreshInstallAndEdgeCasesThroughTheConsoleNames) {
         {"GetLevelLocking", "1"}, {"GetLockedLevel", "0"}, {"GetSound", "1"},
         {"GetNosCounter", "2"},   {"GetInterInt", "1"},    {"GetLevelMode", "1"},
     };
-    for (auto& [operation, expected] : fresh) EXPECT_EQ(Call("PrefsManager", operation), expected) << operation;
+    for (auto& [operation, expected] : fresh)
+        EXPECT_EQ(Call("PrefsManager", operation), expected) << operation;
     EXPECT_EQ(Call("PrefsManager", "GetFuel", {"Jeep"}), "100");
     EXPECT_EQ(Call("PreferenceManager", "GetAdsStatus"), "true");
 

@@ -1,5 +1,3 @@
-#include "core/PrefsManager.h"
-
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -7,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/PrefsManager.h"
 #include "tests/core/PrefsTestFixture.h"
 
 namespace {
@@ -51,8 +50,10 @@ const std::vector<IntPair>& IntPairs() {
         {"CurrentCarShadow", &P::GetCurrentCarShadow, &P::SetCurrentCarShadow, "CURRENT_CarShadow", 0},
         {"CurrentBiCycleOnVideo", &P::GetCurrentBiCycleOnVideo, &P::SetCurrentBiCycleOnVideo,
          "CURRENT_BiCycleOnVideo", 0},
-        {"CurrentBikeOnVideo", &P::GetCurrentBikeOnVideo, &P::SetCurrentBikeOnVideo, "CURRENT_BikeOnVideo", 0},
-        {"CurrentHeliOnVideo", &P::GetCurrentHeliOnVideo, &P::SetCurrentHeliOnVideo, "CURRENT_HeliOnVideo", 0},
+        {"CurrentBikeOnVideo", &P::GetCurrentBikeOnVideo, &P::SetCurrentBikeOnVideo, "CURRENT_BikeOnVideo",
+         0},
+        {"CurrentHeliOnVideo", &P::GetCurrentHeliOnVideo, &P::SetCurrentHeliOnVideo, "CURRENT_HeliOnVideo",
+         0},
         {"boxMission", &P::GetboxMission, &P::SetboxMission, "boxMission", 0},
         {"StuntMissionission", &P::GetStuntMissionission, &P::SetStuntMissionission, "StuntMissionission", 0},
         {"CarDestrymission", &P::GetCarDestrymission, &P::SetCarDestrymission, "CarDestrymission", 0},
@@ -80,7 +81,8 @@ struct TextPair {
 const std::vector<TextPair>& TextPairs() {
     static const std::vector<TextPair> pairs = {
         {"GameMode", &PrefsManager::GetGameMode, &PrefsManager::SetGameMode, "GameMode", "Free"},
-        {"missionmode", &PrefsManager::Getmissionmode, &PrefsManager::Setmissionmode, "GameMode", "missionmode"},
+        {"missionmode", &PrefsManager::Getmissionmode, &PrefsManager::Setmissionmode, "GameMode",
+         "missionmode"},
     };
     return pairs;
 }
@@ -228,14 +230,10 @@ TEST_F(PrefsManagerTest, AddCoinsValueStopsAtTheLimitAndAtZero) {
         int expected;
     };
     for (const Case c : {
-             Case{100, 500, 600},
-             Case{kMax - 100, 500, kMax},  // would wrap to about -2.1 billion
-             Case{kMax, kMax, kMax},
-             Case{kMax, 1, kMax},
-             Case{600, -500, 100},
+             Case{100, 500, 600}, Case{kMax - 100, 500, kMax},  // would wrap to about -2.1 billion
+             Case{kMax, kMax, kMax}, Case{kMax, 1, kMax}, Case{600, -500, 100},
              Case{100, -500, 0},  // spending more than is there leaves nothing, not a debt
-             Case{0, kMin, 0},
-             Case{kMax, kMin, 0},
+             Case{0, kMin, 0}, Case{kMax, kMin, 0},
              Case{-500, 200, 200},  // a balance that went negative before counts as none
          }) {
         SCOPED_TRACE(testing::Message() << c.balance << " + " << c.change);

@@ -7,7 +7,7 @@
 
 // Gives each test a world with a fresh in-memory store, and leaves none behind.
 class PrefsTestFixture : public ::testing::Test {
-protected:
+  protected:
     cd::PrefsStore& store() { return *w.prefs; }
 
     cd::test::TestWorld w;

@@ -40,7 +40,8 @@ TEST(CameraRotate, PresetsGlideInTwentyFramesAndTheRimViewHoldsStill) {
     s.w.Frames(30);
     EXPECT_NEAR(orbit.xDeg - turned, 200.0f * 0.05f * 0.5f, 0.01f) << "10 degrees a second by itself";
     EXPECT_NEAR(orbit.currentDistance, 7.7f, 0.02f) << "a tenth of the way each frame";
-    const glm::vec3 toCamera = s.Object("/GarageCamera").transform().position() - s.Object("/Cars").transform().position();
+    const glm::vec3 toCamera =
+        s.Object("/GarageCamera").transform().position() - s.Object("/Cars").transform().position();
     EXPECT_FLOAT_EQ(glm::length(toCamera), orbit.currentDistance);
 
     orbit.SetRimPos();

@@ -37,7 +37,8 @@ TEST(CameraRotationVN, InTheMainMenuThePivotTurnsByItselfAndTheCameraFollows) {
     cd::TouchInput::PointerUp(1, {500, 500});
     EXPECT_NEAR(m.Heading(), 12.0f, 0.01f) << "a touch does nothing in the main menu";
     m.w.Frames(120);
-    const float gap = glm::degrees(glm::angle(m.camera.transform().rotation() * glm::inverse(m.pivot.transform().rotation())));
+    const float gap = glm::degrees(
+        glm::angle(m.camera.transform().rotation() * glm::inverse(m.pivot.transform().rotation())));
     EXPECT_LT(gap, 2.0f) << "the camera eases toward the pivot";
 }
 

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "platform/runtime/World.h"
 #include "frontend/ChangeColor.h"
 #include "frontend/ColorRecord.h"
 #include "frontend/GarageScene.h"
@@ -11,6 +10,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/TextureLibrary.h"
 #include "platform/runtime/GameObject.h"
+#include "platform/runtime/World.h"
 #include "platform/ui/Button.h"
 
 namespace frontend_test {
@@ -53,9 +53,9 @@ TEST(ColorRecord, ADamagedOrOlderRecordReadsAsTheClearColour) {
     const Case cases[] = {
         {"", "not Base64 text"},
         {"red", "not Base64 text"},
-        {"AAAAgD8AAAAAAAAAAAAAgD8", "not Base64 text"},     // padding cut off
-        {"AAAAgD8=AAAAAAAAAAAAgD8=", "not Base64 text"},    // data after padding
-        {"AAAAgD4AAAA/AABAPw==", "not 17 bytes long"},      // three floats: no alpha
+        {"AAAAgD8AAAAAAAAAAAAAgD8", "not Base64 text"},   // padding cut off
+        {"AAAAgD8=AAAAAAAAAAAAgD8=", "not Base64 text"},  // data after padding
+        {"AAAAgD4AAAA/AABAPw==", "not 17 bytes long"},    // three floats: no alpha
         {"AQAAgD8AAAAAAAAAAAAAgD8=", "not an array of floats"},
         {"AAAAwH8AAAAAAAAAAAAAgD8=", "a component that is not a number"},
     };
@@ -101,7 +101,8 @@ TEST(ChangeColor, TheSavedPaintIsBackOnTheNextVisit) {
     s.Start();
     ExpectColor(Body(s).color, {0.1f, 0.2f, 0.3f, 1});
     ExpectColor(Body(s).GetColor(Material::kDecalColor), {0.9f, 0.8f, 0.7f, 1});
-    EXPECT_EQ(Body(s).GetTexture(Material::kDecal), cd::World::Current().Service<cd::TextureLibrary>().Get("grid"));
+    EXPECT_EQ(Body(s).GetTexture(Material::kDecal),
+              cd::World::Current().Service<cd::TextureLibrary>().Get("grid"));
     ExpectColor(Picker(s, "CarPicker").value, {0.1f, 0.2f, 0.3f, 1});
     ExpectColor(Picker(s, "DecalPicker").value, {0.9f, 0.8f, 0.7f, 1});
 }
@@ -113,7 +114,8 @@ TEST(ChangeColor, AStoredDecalOutsideTheListPutsTheFirstOne) {
         cd::World::Current().Service<cd::PrefsStore>().SetInt("DecalID", stored);
         s.Start();
         EXPECT_EQ(Body(s).GetTexture(Material::kDecal), Paint(s).decalTextures[0]);
-        EXPECT_TRUE(s.w.log->Contains("Paint: there is no decal " + std::to_string(stored) + " (decals are 0 to 4)"));
+        EXPECT_TRUE(
+            s.w.log->Contains("Paint: there is no decal " + std::to_string(stored) + " (decals are 0 to 4)"));
     }
 }
 
@@ -159,7 +161,8 @@ TEST(ChangeColor, AButtonNameThatIsNotANumberCountsAsZero) {
         const char* name;
         int index;
     };
-    for (const Case& c : {Case{"0", 0}, Case{"3", 3}, Case{"12", 12}, Case{"Wood", 0}, Case{"3a", 0}, Case{"", 0}}) {
+    for (const Case& c :
+         {Case{"0", 0}, Case{"3", 3}, Case{"12", 12}, Case{"Wood", 0}, Case{"3a", 0}, Case{"", 0}}) {
         SCOPED_TRACE(c.name);
         cd::test::TestWorld w;
         EXPECT_EQ(ChangeColor::IndexOf(cd::GameObject::Create(c.name)), c.index);

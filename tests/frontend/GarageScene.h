@@ -32,7 +32,8 @@ class GarageScene {
 
     // Builds the screens and runs their start; settings written before count from the start.
     void Start() {
-        cd::SceneFile::Build(std::filesystem::path(CITYDRIVE_TEST_DIR) / "fixtures" / "GarageTest_scene.json");
+        cd::SceneFile::Build(std::filesystem::path(CITYDRIVE_TEST_DIR) / "fixtures" /
+                             "GarageTest_scene.json");
         ads = &Object("/AdsManager").AddComponent<AdsCallRecorder>();
         w.Frames(1);
     }

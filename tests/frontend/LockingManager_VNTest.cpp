@@ -66,7 +66,8 @@ TEST(LockingManager_VN, TheValueIsReadEachTimeTheButtonsShow) {
     levels.SetActive(false);
     PrefsManager::SetLevelMode(5);
     levels.SetActive(true);
-    EXPECT_EQ(s.Object("/Garage/LevelSelection/Levels/Level3").GetComponent<LockingManager_VN>()->LockingValue, 2);
+    EXPECT_EQ(
+        s.Object("/Garage/LevelSelection/Levels/Level3").GetComponent<LockingManager_VN>()->LockingValue, 2);
 }
 
 }  // namespace

@@ -19,8 +19,8 @@
 #include "platform/prefs/PrefsStore.h"
 #include "platform/render/QualitySettings.h"
 #include "platform/runtime/MissingReferenceError.h"
-#include "platform/runtime/Time.h"
 #include "platform/runtime/SceneFile.h"
+#include "platform/runtime/Time.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "support/TempFolder.h"
@@ -64,7 +64,8 @@ struct MenuScene {
         if (options.ads) ads = &cd::GameObject::Create("Ads").AddComponent<AdsCallRecorder>();
         withGarage = options.garage;
         if (withGarage)
-            cd::SceneFile::Build(std::filesystem::path(CITYDRIVE_TEST_DIR) / "fixtures" / "GarageTest_scene.json");
+            cd::SceneFile::Build(std::filesystem::path(CITYDRIVE_TEST_DIR) / "fixtures" /
+                                 "GarageTest_scene.json");
         MakeMenu();
     }
     ~MenuScene() { Reset(); }
@@ -96,8 +97,9 @@ struct MenuScene {
         menuObject->SetActive(false);
         menu = &menuObject->AddComponent<MainMenuVN>();
         MainMenuVN& m = *menu;
-        for (auto* field : {&m.soundOn, &m.soundOff, &m.ExitDialog, &m.settingPannel, &m.Modes, &m.MusicOffBtn,
-                            &m.MusicOnBtn, &m.lMark, &m.MMark, &m.HMark, &m.arrow, &m.steering, &m.tild})
+        for (auto* field :
+             {&m.soundOn, &m.soundOff, &m.ExitDialog, &m.settingPannel, &m.Modes, &m.MusicOffBtn,
+              &m.MusicOnBtn, &m.lMark, &m.MMark, &m.HMark, &m.arrow, &m.steering, &m.tild})
             *field = Child(*menuObject, field->field());
         m.soundOff->SetActive(true);
         m.MusicOnBtn->SetActive(true);
@@ -158,17 +160,20 @@ TEST(MainMenuVN, EnablingAppliesTheStoredQualityAndControls) {
         int memoryMb;
         int storedQuality;
         int storedControls;
-        int quality;        // stored and on show afterwards
+        int quality;  // stored and on show afterwards
         const char* qualityMark;
-        int level;          // the platform's quality level
+        int level;  // the platform's quality level
         const char* controlMark;
     };
     const std::vector<Case> cases = {
-        {4096, 0, 0, 0, "high", 6, "arrow"},    {4096, 1, 1, 1, "medium", 3, "steering"},
-        {4096, 2, 2, 2, "low", 0, "tilt"},      {4096, 3, 1, 0, "high", 6, "steering"},
+        {4096, 0, 0, 0, "high", 6, "arrow"},
+        {4096, 1, 1, 1, "medium", 3, "steering"},
+        {4096, 2, 2, 2, "low", 0, "tilt"},
+        {4096, 3, 1, 0, "high", 6, "steering"},
         {4096, -1, 0, 2, "low", 0, "arrow"},
         // Small devices always run low, whatever the player chose.
-        {2560, 0, 2, 2, "low", 0, "tilt"},      {2048, 1, 0, 2, "low", 0, "arrow"},
+        {2560, 0, 2, 2, "low", 0, "tilt"},
+        {2048, 1, 0, 2, "low", 0, "arrow"},
         {2561, 0, 0, 0, "high", 6, "arrow"},
         // A control value out of range is kept as it is and shows no mark.
         {4096, 0, 7, 0, "high", 6, "none"},
@@ -184,7 +189,10 @@ TEST(MainMenuVN, EnablingAppliesTheStoredQualityAndControls) {
         EXPECT_EQ(s.menu->currentNumberQuality, c.quality);
         EXPECT_EQ(s.QualityMark(), c.qualityMark);
         EXPECT_EQ(cd::World::Current().Service<cd::Device>().GetQualityLevel(), c.level);
-        EXPECT_EQ(cd::QualitySettings::ForLevel(cd::World::Current().Service<cd::Device>().GetQualityLevel()).level, c.level) << "the renderer's preset follows at once";
+        EXPECT_EQ(
+            cd::QualitySettings::ForLevel(cd::World::Current().Service<cd::Device>().GetQualityLevel()).level,
+            c.level)
+            << "the renderer's preset follows at once";
         EXPECT_EQ(s.ControlMark(), c.controlMark);
         EXPECT_EQ(PrefsManager::GetControlls(), c.storedControls);
         EXPECT_EQ(s.menu->currentNumber, c.storedControls);
@@ -290,8 +298,8 @@ TEST(MainMenuVN, TheDailyRewardPaysTheDaysPrizeWhileTheMenuIsEnabled) {
         int day;
         int coins;
     };
-    for (const Case& c : {Case{1, 500}, Case{2, 1000}, Case{3, 1500}, Case{4, 2000}, Case{5, 2500}, Case{6, 3000},
-                          Case{7, 5000}, Case{8, 0}, Case{0, 0}}) {
+    for (const Case& c : {Case{1, 500}, Case{2, 1000}, Case{3, 1500}, Case{4, 2000}, Case{5, 2500},
+                          Case{6, 3000}, Case{7, 5000}, Case{8, 0}, Case{0, 0}}) {
         SCOPED_TRACE(c.day);
         MenuScene s;
         PrefsManager::SetCoinsValue(100);
@@ -388,7 +396,8 @@ TEST(MainMenuVN, TheStoreButtonsOpenTheirPages) {
     MenuScene s;
     s.Enable();
     s.menu->RateUsButtonEvent();
-    EXPECT_EQ(cd::World::Current().Service<cd::Device>().lastOpenedURL(), "market://details?id=com.citydrive.game");
+    EXPECT_EQ(cd::World::Current().Service<cd::Device>().lastOpenedURL(),
+              "market://details?id=com.citydrive.game");
     s.menu->MoreGamesEvent();
     EXPECT_EQ(cd::World::Current().Service<cd::Device>().lastOpenedURL(), s.menu->moreGamesPage);
 }
@@ -402,8 +411,9 @@ TEST(MainMenuVN, TheModeChoicesStoreTheModeAndOpenTheGarage) {
         int vehicle;   // on show in the garage afterwards
     };
     // Vehicle 2 was unlocked last; vehicle 0 is on show when the garage starts.
-    for (const Case& c : {Case{"FreeMode", 4, "Free", 9, 2}, Case{"ChallangeMode", 0, "challange", 0, 2},
-                          Case{"ChallangeMode", 2, "challange", 2, 2}, Case{"ModeSelected", 1, "challange", 1, 0}}) {
+    for (const Case& c :
+         {Case{"FreeMode", 4, "Free", 9, 2}, Case{"ChallangeMode", 0, "challange", 0, 2},
+          Case{"ChallangeMode", 2, "challange", 2, 2}, Case{"ModeSelected", 1, "challange", 1, 0}}) {
         SCOPED_TRACE(testing::Message() << c.op << " " << c.argument);
         MenuScene s;
         PrefsManager::SetLevelMode(9);

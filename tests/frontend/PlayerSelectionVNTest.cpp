@@ -37,8 +37,9 @@ TEST(PlayerSelectionVN, BuyingTakesThePriceOnceAndStoresTheVehicle) {
         bool bought;
         int balanceAfter;
     };
-    for (const Case& c : {Case{5000, 1, true, 3500}, Case{1500, 1, true, 0}, Case{1499, 1, false, 1499},
-                          Case{0, 2, false, 0}, Case{-100, 1, false, -100}, Case{kMax, 2, true, kMax - 4000}}) {
+    for (const Case& c :
+         {Case{5000, 1, true, 3500}, Case{1500, 1, true, 0}, Case{1499, 1, false, 1499}, Case{0, 2, false, 0},
+          Case{-100, 1, false, -100}, Case{kMax, 2, true, kMax - 4000}}) {
         SCOPED_TRACE(testing::Message() << "balance " << c.balance << ", vehicle " << c.vehicle);
         GarageScene s;
         PrefsManager::SetCoinsValue(c.balance);
@@ -183,7 +184,8 @@ TEST(PlayerSelectionVN, TheTestDriveVideoPlaysTheVehicleWithoutSellingIt) {
         s.garage().ShowPlayerNow(2);
         Data_VN::AdType = 5;
         Data_VN::RewardedAdWatched();
-        EXPECT_EQ(s.analytics.Take(), std::vector<std::string>{"event = ad RewardReceived RewardedVideo Admob TestDrive"});
+        EXPECT_EQ(s.analytics.Take(),
+                  std::vector<std::string>{"event = ad RewardReceived RewardedVideo Admob TestDrive"});
         if (facade) {
             EXPECT_TRUE(s.ads->Take().empty()) << "nothing before the first 10 ms";
         }
@@ -228,7 +230,8 @@ TEST(PlayerSelectionVN, FiveHundredCoinsForAVideoCloseTheNotEnoughCoinsPanel) {
     Data_VN::RewardedAdWatched();
     EXPECT_FALSE(s.Shown(At("NotCash")));
     EXPECT_EQ(PrefsManager::GetCoinsValue(), 1500);
-    EXPECT_EQ(s.analytics.Take(), std::vector<std::string>{"event = ad RewardReceived RewardedVideo Admob Cash_500"});
+    EXPECT_EQ(s.analytics.Take(),
+              std::vector<std::string>{"event = ad RewardReceived RewardedVideo Admob Cash_500"});
     s.garage().UnlockSelectedDog();
     EXPECT_EQ(PrefsManager::GetCoinsValue(), 0);
     EXPECT_EQ(PrefsManager::GetPlayerState(1), 1);

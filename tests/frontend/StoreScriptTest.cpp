@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/runtime/World.h"
 #include "core/Data_VN.h"
 #include "core/PrefsManager.h"
 #include "frontend/GarageScene.h"
 #include "platform/prefs/PrefsStore.h"
+#include "platform/runtime/World.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 
@@ -49,7 +49,8 @@ TEST(StoreScript, OffersAreNumberedFromOneOnTheirKeysLabelsAndButtons) {
     EXPECT_EQ(PrefsManager::GetCoinsValue(), 840);
     EXPECT_EQ(Label(s, "/Store/Offer2/Count"), "0 / 3");
     EXPECT_EQ(Label(s, "/Store/Cash"), "840");
-    EXPECT_EQ(s.analytics.Take(), std::vector<std::string>{"event = ad RewardReceived RewardedVideo Admob StoreScript"});
+    EXPECT_EQ(s.analytics.Take(),
+              std::vector<std::string>{"event = ad RewardReceived RewardedVideo Admob StoreScript"});
     EXPECT_TRUE(s.w.log->Contains("Watch Status Called"));
 }
 
@@ -77,7 +78,8 @@ TEST(StoreScript, NoOfferNoVideoAndNothingCounted) {
         s.store().ShowRewardedAd(offer);
         EXPECT_EQ(Data_VN::AdType, 2);
         EXPECT_TRUE(s.ads->Take().empty());
-        EXPECT_TRUE(s.w.log->Contains("Video store: there is no offer " + std::to_string(offer) + " (offers are 1 to 2)"));
+        EXPECT_TRUE(s.w.log->Contains("Video store: there is no offer " + std::to_string(offer) +
+                                      " (offers are 1 to 2)"));
         // A store video paid before any offer was chosen counts for none.
         s.store().WatchStatus();
         EXPECT_EQ(PrefsManager::GetCoinsValue(), 0);

@@ -28,8 +28,8 @@ struct FuzzSetup {
 
     std::filesystem::path WriteFile(const std::string& name, const uint8_t* data, size_t size) const {
         const auto file = folder.path / name;
-        std::ofstream(file, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data),
-                                                                       static_cast<std::streamsize>(size));
+        std::ofstream(file, std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
         return file;
     }
 };

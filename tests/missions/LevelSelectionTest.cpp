@@ -6,9 +6,9 @@
 #include "core/PrefsManager.h"
 #include "frontend/AdsCallRecorder.h"
 #include "missions/LevelCompleteScript.h"
-#include "platform/audio/AudioSource.h"
 #include "missions/LevelLockingCheck.h"
 #include "missions/LevelSelection_VN.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/kits/hud/SceneLoader.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/SceneManager.h"
@@ -38,7 +38,8 @@ struct LevelButton {
     static LevelButton Make(int id, int designerValue = 0) {
         auto& object = cd::GameObject::Create("Level" + std::to_string(id));
         object.SetActive(false);
-        for (const char* name : {"Done", "Next", "Lock"}) Child(object, name).SetActive(name == std::string("Lock"));
+        for (const char* name : {"Done", "Next", "Lock"})
+            Child(object, name).SetActive(name == std::string("Lock"));
         auto& button = object.AddComponent<cd::Button>();
         button.interactable = false;
         auto& check = object.AddComponent<LevelLockingCheck>();
@@ -61,8 +62,8 @@ struct LevelButton {
 TEST(LevelLockingCheck, TheMarksFollowTheStoredUnlockValueOfTheSetOnShow) {
     struct Case {
         int set;
-        int stored;     // unlock value of that set's key
-        int designer;   // LockingValue as the designer set it
+        int stored;                      // unlock value of that set's key
+        int designer;                    // LockingValue as the designer set it
         std::vector<std::string> marks;  // buttons 1..5
     };
     const std::vector<Case> cases = {
@@ -143,9 +144,9 @@ TEST(LevelSelection_VN, EachModeStoresItsChoiceAndLoadsItsScene) {
     struct Case {
         const char* op;
         int argument;
-        const char* mode;     // stored game mode
-        int levelSet;         // stored level set (7: unchanged)
-        const char* scene;    // the loader's scene; "" when nothing loads
+        const char* mode;   // stored game mode
+        int levelSet;       // stored level set (7: unchanged)
+        const char* scene;  // the loader's scene; "" when nothing loads
         std::vector<bool> lists;
     };
     const std::vector<Case> cases = {
@@ -170,7 +171,8 @@ TEST(LevelSelection_VN, EachModeStoresItsChoiceAndLoadsItsScene) {
         EXPECT_EQ(PrefsManager::GetLevelMode(), k.levelSet);
         EXPECT_EQ(c.loader->sceneName(), k.scene);
         EXPECT_EQ(c.chooser->loading->activeSelf(), std::string(k.scene) != "");
-        EXPECT_EQ(c.chooser->Modes->activeSelf(), std::string(k.mode) == "Free") << "any choice hides the modes";
+        EXPECT_EQ(c.chooser->Modes->activeSelf(), std::string(k.mode) == "Free")
+            << "any choice hides the modes";
         EXPECT_EQ(c.ListsShown(), k.lists);
     }
 }
@@ -188,7 +190,8 @@ TEST(LevelSelection_VN, MissionModeShowsAnInterstitialFiveRealSecondsLater) {
         c.chooser->MissionMode();
         EXPECT_EQ(PrefsManager::GetGameMode(), "missionmode");
         EXPECT_EQ(c.loader->sceneName(), "GamePlay_VN");
-        EXPECT_EQ(c.ads->Take(), k.loads ? std::vector<std::string>{"loadInterstitialAD"} : std::vector<std::string>{});
+        EXPECT_EQ(c.ads->Take(),
+                  k.loads ? std::vector<std::string>{"loadInterstitialAD"} : std::vector<std::string>{});
         c.w.Seconds(4.9);
         EXPECT_TRUE(c.ads->Take().empty());
         c.w.Seconds(0.2);
@@ -225,7 +228,8 @@ TEST(LevelSelection_VN, UnlockModesOpensTheDesertSetAfterTenAndTheSnowSetAfterTw
         int unlocked;
         bool desertLocked, snowLocked;
     };
-    for (const Case& k : {Case{10, true, true}, Case{11, false, true}, Case{20, false, true}, Case{21, false, false}}) {
+    for (const Case& k :
+         {Case{10, true, true}, Case{11, false, true}, Case{20, false, true}, Case{21, false, false}}) {
         SCOPED_TRACE(k.unlocked);
         Chooser c;
         PrefsManager::SetLevelLocking(k.unlocked);
@@ -275,9 +279,17 @@ TEST(LevelCompleteScript, CompletingTheNewestLevelUnlocksTheNextOnce) {
         bool next;  // the next button stays
     };
     const std::vector<Case> cases = {
-        {0, 3, 3, 4, true},   {0, 2, 4, 4, true},   {0, 5, 3, 4, true},  // a level past the value raises it by one
-        {1, 36, 36, 37, true}, {1, 10, 20, 20, true}, {2, 7, 7, 8, true}, {2, 6, 7, 7, true},
-        {0, 45, 45, 46, true}, {0, 46, 46, 47, false}, {2, 46, 30, 31, false},
+        {0, 3, 3, 4, true},
+        {0, 2, 4, 4, true},
+        {0, 5, 3, 4, true},  // a level past the value raises
+                             // it by one
+        {1, 36, 36, 37, true},
+        {1, 10, 20, 20, true},
+        {2, 7, 7, 8, true},
+        {2, 6, 7, 7, true},
+        {0, 45, 45, 46, true},
+        {0, 46, 46, 47, false},
+        {2, 46, 30, 31, false},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(testing::Message() << "set " << k.set << " level " << k.level << " stored " << k.stored);

@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/runtime/World.h"
 #include "platform/device/Device.h"
+#include "platform/runtime/World.h"
 #include "rewards/WheelScreen.h"
 
 namespace {
@@ -20,7 +20,8 @@ class FreeSpinTimer {
     WheelScreen s;
 
     void Open(const std::optional<std::string>& stored) {
-        if (stored) cd::World::Current().Service<cd::PrefsStore>().SetString(TimerForSpin::TIMER_KEY, *stored);
+        if (stored)
+            cd::World::Current().Service<cd::PrefsStore>().SetString(TimerForSpin::TIMER_KEY, *stored);
         s.Open(Timed);
     }
     void Reopen() { s.Reopen(Timed); }

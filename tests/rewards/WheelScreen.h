@@ -5,7 +5,6 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/runtime/World.h"
 #include "core/Data_VN.h"
 #include "core/PrefsManager.h"
 #include "core/RecordingAdsCall.h"
@@ -14,6 +13,7 @@
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Random.h"
 #include "platform/runtime/SceneFile.h"
+#include "platform/runtime/World.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "rewards/FortuneWheel.h"
@@ -81,7 +81,9 @@ class WheelScreen {
         return Find("/FortuneWheel/Canvas/SpinButton").GetComponent<cd::Button>()->interactable;
     }
 
-    static int Stored(const char* key) { return cd::World::Current().Service<cd::PrefsStore>().GetInt(key, 0); }
+    static int Stored(const char* key) {
+        return cd::World::Current().Service<cd::PrefsStore>().GetInt(key, 0);
+    }
     static int Coins() { return PrefsManager::GetCoinsValue(); }
 
     bool Logged(const std::string& start) const {

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "core/Data_VN.h"
-#include "services/IapPanel.h"
 #include "core/PrefsManager.h"
 #include "core/RecordingAdsCall.h"
 #include "services/AdsTestScene.h"
+#include "services/IapPanel.h"
 #include "support/TestAnalytics.h"
 #include "support/TestWorld.h"
 

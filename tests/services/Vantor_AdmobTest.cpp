@@ -81,8 +81,9 @@ void Close(AdsTestScene& s, Gate gate, bool closed) {
             s.admob->ServerAds = !closed;
             break;
         case Gate::Reachable:
-            s.w.device().SetInternetReachability(closed ? cd::NetworkReachability::NotReachable
-                                                        : cd::NetworkReachability::ReachableViaLocalAreaNetwork);
+            s.w.device().SetInternetReachability(closed
+                                                     ? cd::NetworkReachability::NotReachable
+                                                     : cd::NetworkReachability::ReachableViaLocalAreaNetwork);
             break;
     }
 }
@@ -98,32 +99,58 @@ bool Passed(AdsTestScene& s, const GateRow& row) {
 const std::vector<GateRow>& GateRows() {
     using G = Gate;
     static const std::vector<GateRow> rows = {
-        {"loadInterstitialAD", [](Vantor_Admob& m) { m.loadInterstitialAD(); },
-         AdsTestScene::App("VN_Admob_iAd_LoadRequest_H_Ecpm"), {G::Memory, G::Removed, G::Initialized, G::Reachable}},
-        {"showInterstitialAD", [](Vantor_Admob& m) { m.showInterstitialAD(); }, "AdWindow",
+        {"loadInterstitialAD",
+         [](Vantor_Admob& m) { m.loadInterstitialAD(); },
+         AdsTestScene::App("VN_Admob_iAd_LoadRequest_H_Ecpm"),
+         {G::Memory, G::Removed, G::Initialized, G::Reachable}},
+        {"showInterstitialAD",
+         [](Vantor_Admob& m) { m.showInterstitialAD(); },
+         "AdWindow",
          {G::Memory, G::Removed, G::Initialized, G::Server}},
-        {"loadRewardVideoAD", [](Vantor_Admob& m) { m.loadRewardVideoAD(); },
-         AdsTestScene::App("VN_Admob_rAd_LoadRequest_H_Ecpm"), {G::Initialized, G::Reachable}},
-        {"showRewardVideo", [](Vantor_Admob& m) { m.showRewardVideo([] {}); },
-         AdsTestScene::App("VN_Admob_rAd_ShowCall_H_Ecpm"), {G::Memory}},
-        {"loadRewardInt", [](Vantor_Admob& m) { m.loadRewardInt(); },
-         AdsTestScene::App("VN_Admob_riAd_LoadRequest_H_Ecpm"), {G::Initialized, G::Reachable}},
-        {"showRewardInt", [](Vantor_Admob& m) { m.showRewardInt([] {}); },
-         AdsTestScene::App("VN_Admob_riAd_ShowCall_H_Ecpm"), {G::Memory}},
-        {"showRewardednterstitialAD", [](Vantor_Admob& m) { m.showRewardednterstitialAD([] {}); }, "toast",
+        {"loadRewardVideoAD",
+         [](Vantor_Admob& m) { m.loadRewardVideoAD(); },
+         AdsTestScene::App("VN_Admob_rAd_LoadRequest_H_Ecpm"),
+         {G::Initialized, G::Reachable}},
+        {"showRewardVideo",
+         [](Vantor_Admob& m) { m.showRewardVideo([] {}); },
+         AdsTestScene::App("VN_Admob_rAd_ShowCall_H_Ecpm"),
+         {G::Memory}},
+        {"loadRewardInt",
+         [](Vantor_Admob& m) { m.loadRewardInt(); },
+         AdsTestScene::App("VN_Admob_riAd_LoadRequest_H_Ecpm"),
+         {G::Initialized, G::Reachable}},
+        {"showRewardInt",
+         [](Vantor_Admob& m) { m.showRewardInt([] {}); },
+         AdsTestScene::App("VN_Admob_riAd_ShowCall_H_Ecpm"),
+         {G::Memory}},
+        {"showRewardednterstitialAD",
+         [](Vantor_Admob& m) { m.showRewardednterstitialAD([] {}); },
+         "toast",
          {G::Removed, G::Initialized, G::Server}},
-        {"loadBanner1", [](Vantor_Admob& m) { m.loadBanner1(); }, "FirstSmallBanner_M_Ecpm",
+        {"loadBanner1",
+         [](Vantor_Admob& m) { m.loadBanner1(); },
+         "FirstSmallBanner_M_Ecpm",
          {G::Removed, G::Reachable}},
-        {"loadBanner2", [](Vantor_Admob& m) { m.loadBanner2(); }, "SecondSmallBanner_M_Ecpm",
+        {"loadBanner2",
+         [](Vantor_Admob& m) { m.loadBanner2(); },
+         "SecondSmallBanner_M_Ecpm",
          {G::Removed, G::Reachable}},
-        {"showBanner1", [](Vantor_Admob& m) { m.showBanner1(); }, "GR >> FirstBanner_Medium_Ecpm_Show",
+        {"showBanner1",
+         [](Vantor_Admob& m) { m.showBanner1(); },
+         "GR >> FirstBanner_Medium_Ecpm_Show",
          {G::Memory, G::Removed, G::Initialized, G::Server}},
-        {"showBanner2", [](Vantor_Admob& m) { m.showBanner2(); }, "SecondBanner_Medium__Ecpm_Show",
+        {"showBanner2",
+         [](Vantor_Admob& m) { m.showBanner2(); },
+         "SecondBanner_Medium__Ecpm_Show",
          {G::Memory, G::Removed, G::Initialized, G::Server}},
-        {"showBigBannerAD", [](Vantor_Admob& m) { m.showBigBannerAD(cd::AdPosition::Center); },
-         AdsTestScene::App("VN_Admob_MB_ShowCall_M_Ecpm"), {G::Memory, G::Removed, G::Initialized, G::Server}},
-        {"loadBigBannerAD", [](Vantor_Admob& m) { m.loadBigBannerAD(); },
-         AdsTestScene::App("VN_Admob_MB_LoadRequest_M_Ecpm"), {G::Removed, G::Reachable}},
+        {"showBigBannerAD",
+         [](Vantor_Admob& m) { m.showBigBannerAD(cd::AdPosition::Center); },
+         AdsTestScene::App("VN_Admob_MB_ShowCall_M_Ecpm"),
+         {G::Memory, G::Removed, G::Initialized, G::Server}},
+        {"loadBigBannerAD",
+         [](Vantor_Admob& m) { m.loadBigBannerAD(); },
+         AdsTestScene::App("VN_Admob_MB_LoadRequest_M_Ecpm"),
+         {G::Removed, G::Reachable}},
     };
     return rows;
 }
@@ -139,7 +166,7 @@ TEST_P(Vantor_AdmobGates, EachGateStopsExactlyTheOperationsItGuards) {
     options.frequency = "0";
     AdsTestScene s(options);
     const std::vector<std::pair<const char*, std::optional<Gate>>> cases = {
-        {"all open", std::nullopt},      {"memory", Gate::Memory}, {"removed", Gate::Removed},
+        {"all open", std::nullopt},         {"memory", Gate::Memory}, {"removed", Gate::Removed},
         {"initialized", Gate::Initialized}, {"server", Gate::Server}, {"reachable", Gate::Reachable},
     };
     for (const auto& [name, gate] : cases) {
@@ -223,20 +250,22 @@ TEST(Vantor_AdmobInterstitial, LoadShowAndCloseWalkTheStatesAndReportEachStep) {
     EXPECT_EQ(VN_AdsCall::interstitial_Status, Status::NotLoaded);
     EXPECT_FALSE(s.admob->checkInterstitialAD());
     EXPECT_TRUE(Vantor_Admob::Int_Backup.empty());
-    EXPECT_THAT(s.Events(),
-                ElementsAre(AdsTestScene::App("VN_Admob_iAd_LoadRequest_H_Ecpm"),
-                            AdsTestScene::App("Interstitial ad loaded with response : simulated interstitial ad #10 for unit "
-                                              "'live/interstitial'"),
-                            AdsTestScene::App("VN_Admob_iAd_WillDisplay_H_Ecpm"),
-                            "event = ad Show Interstitial Admob Admob_Interstitial",
-                            AdsTestScene::App("Interstitial ad full screen content opened."),
-                            AdsTestScene::App("Interstitial ad recorded an impression."),
-                            AdsTestScene::App("Interstitial ad paid 1000 USD."),
-                            // No frame runs while the ad is up: it closes before the open's steps.
-                            AdsTestScene::App("Interstitial ad full screen content closed."),
-                            AdsTestScene::App("VN_Admob_iAd_Displayed_H_Ecpm"),
-                            AdsTestScene::App("VN_Admob_iAd_Loaded_H_Ecpm"),
-                            AdsTestScene::App("VN_Admob_iAd_Closed_H_Ecpm")));
+    EXPECT_THAT(
+        s.Events(),
+        ElementsAre(
+            AdsTestScene::App("VN_Admob_iAd_LoadRequest_H_Ecpm"),
+            AdsTestScene::App("Interstitial ad loaded with response : simulated interstitial ad #10 for unit "
+                              "'live/interstitial'"),
+            AdsTestScene::App("VN_Admob_iAd_WillDisplay_H_Ecpm"),
+            "event = ad Show Interstitial Admob Admob_Interstitial",
+            AdsTestScene::App("Interstitial ad full screen content opened."),
+            AdsTestScene::App("Interstitial ad recorded an impression."),
+            AdsTestScene::App("Interstitial ad paid 1000 USD."),
+            // No frame runs while the ad is up: it closes before the open's steps.
+            AdsTestScene::App("Interstitial ad full screen content closed."),
+            AdsTestScene::App("VN_Admob_iAd_Displayed_H_Ecpm"),
+            AdsTestScene::App("VN_Admob_iAd_Loaded_H_Ecpm"),
+            AdsTestScene::App("VN_Admob_iAd_Closed_H_Ecpm")));
 
     s.admob->loadInterstitialAD();  // the closed ad was destroyed, so the next one may come
     EXPECT_EQ(VN_AdsCall::interstitial_Status, Status::Loading);
@@ -377,9 +406,11 @@ TEST(Vantor_AdmobBackup, CallbacksMoveTheFlagsAsTabled) {
         Vantor_Admob::NotifyReward = [&paid] { ++paid; };
         const auto& ids = s.admob->ADMOB_ID;
         row.callback(*s.admob, row.interstitial ? ids.Backup_Interstitial_ID : ids.Backup_RewardedVideo);
-        EXPECT_EQ(row.interstitial ? VN_AdsCall::interstitial_Status : VN_AdsCall::rewardADs_Status, row.status);
-        EXPECT_EQ(row.interstitial ? Vantor_Admob::Interstitial_HighEcpm : Vantor_Admob::RewardVideo_High_Ecpm,
-                  row.primary);
+        EXPECT_EQ(row.interstitial ? VN_AdsCall::interstitial_Status : VN_AdsCall::rewardADs_Status,
+                  row.status);
+        EXPECT_EQ(
+            row.interstitial ? Vantor_Admob::Interstitial_HighEcpm : Vantor_Admob::RewardVideo_High_Ecpm,
+            row.primary);
         EXPECT_EQ(row.interstitial ? Vantor_Admob::BackupAds : Vantor_Admob::BackupRewarded, !row.primary);
         EXPECT_EQ(paid, row.rewardPaid ? 1 : 0);
         // The other placement is untouched.
@@ -609,7 +640,8 @@ TEST(Vantor_AdmobRemote, SuccessAppliesTheSwitchAndIntervalAndInitializesAgain) 
         EXPECT_TRUE(AdsTestScene::Has(lines, "RemoteConfig configured and ready!"));
         EXPECT_TRUE(AdsTestScene::Has(lines, "Fetch completed successfully!"));
         EXPECT_TRUE(AdsTestScene::Has(lines, "Current Data:"));
-        EXPECT_EQ(s.admob->ADMOB_ID.interstitialID, c.testingMode ? "test/interstitial" : "live/interstitial");
+        EXPECT_EQ(s.admob->ADMOB_ID.interstitialID,
+                  c.testingMode ? "test/interstitial" : "live/interstitial");
     }
 }
 
@@ -619,7 +651,8 @@ TEST(Vantor_AdmobRemote, ANewerPublishedBuildShowsTheUpdatePanelAndPauses) {
         bool testingMode;
         bool panel;
     };
-    for (const Case& c : {Case{0, false, false}, Case{-1, false, false}, Case{1, false, true}, Case{1, true, true}}) {
+    for (const Case& c :
+         {Case{0, false, false}, Case{-1, false, false}, Case{1, false, true}, Case{1, true, true}}) {
         SCOPED_TRACE(c.versionOffset);
         Options options;
         options.versionOffset = c.versionOffset;
@@ -672,10 +705,18 @@ TEST(Vantor_AdmobRemote, FailureAndPendingKeepTheValuesAndInitializeAgain) {
         std::vector<std::string> lines;
     };
     const std::vector<Case> cases = {
-        {Status::Failure, Reason::Throttled, Task::Faulted, {"Fetch encountered an error.", "Fetch throttled until 42"}},
-        {Status::Failure, Reason::Error, Task::Faulted, {"Fetch encountered an error.", "Fetch failed for unknown reason"}},
+        {Status::Failure,
+         Reason::Throttled,
+         Task::Faulted,
+         {"Fetch encountered an error.", "Fetch throttled until 42"}},
+        {Status::Failure,
+         Reason::Error,
+         Task::Faulted,
+         {"Fetch encountered an error.", "Fetch failed for unknown reason"}},
         {Status::Failure, Reason::Invalid, Task::Canceled, {"Fetch canceled."}},
-        {Status::Pending, Reason::Invalid, Task::Completed,
+        {Status::Pending,
+         Reason::Invalid,
+         Task::Completed,
          {"Fetch completed successfully!", "Latest Fetch call still pending."}},
     };
     for (const Case& c : cases) {
@@ -692,7 +733,8 @@ TEST(Vantor_AdmobRemote, FailureAndPendingKeepTheValuesAndInitializeAgain) {
         std::vector<std::string> fetchLines;
         for (const auto& line : s.LogLines())
             if (line.rfind("Fetch", 0) == 0 || line.rfind("Latest", 0) == 0) fetchLines.push_back(line);
-        if (fetchLines.size() > 0 && fetchLines.front() == "Fetching data...") fetchLines.erase(fetchLines.begin());
+        if (fetchLines.size() > 0 && fetchLines.front() == "Fetching data...")
+            fetchLines.erase(fetchLines.begin());
         EXPECT_EQ(fetchLines, c.lines);
         EXPECT_TRUE(s.admob->ServerAds);
         EXPECT_EQ(s.admob->AdFrequency, 20.0f);

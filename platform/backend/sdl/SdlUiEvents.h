@@ -23,7 +23,8 @@ class SdlUiEvents {
 
     static constexpr int kMousePointer = -1;
 
-    static std::optional<Pointer> PointerOf(const SDL_Event& event, glm::vec2 windowSize, glm::vec2 drawableSize);
+    static std::optional<Pointer> PointerOf(const SDL_Event& event, glm::vec2 windowSize,
+                                            glm::vec2 drawableSize);
     // Arrow keys, Tab and Shift+Tab, Enter, Escape; the controller's d-pad, A and B.
     static std::optional<Key> KeyOf(const SDL_Event& event);
     // Window points to drawable pixels.

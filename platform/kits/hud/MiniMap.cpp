@@ -59,7 +59,9 @@ void MiniMap::Start() {
 }
 
 // A map that comes back shows a fresh route at once.
-void MiniMap::OnEnable() { routeCountdown_ = 0; }
+void MiniMap::OnEnable() {
+    routeCountdown_ = 0;
+}
 
 void MiniMap::SetZoom(float value) {
     if (!std::isfinite(value)) {
@@ -69,8 +71,12 @@ void MiniMap::SetZoom(float value) {
     zoom = std::clamp(value, minZoom, std::max(minZoom, maxZoom));
 }
 
-void MiniMap::AddIcon(Ref<GameObject> object) { Add(object, icons); }
-void MiniMap::AddEdgeIcon(Ref<GameObject> object) { Add(object, edgeIcons); }
+void MiniMap::AddIcon(Ref<GameObject> object) {
+    Add(object, icons);
+}
+void MiniMap::AddEdgeIcon(Ref<GameObject> object) {
+    Add(object, edgeIcons);
+}
 
 void MiniMap::Add(Ref<GameObject> object, std::vector<Ref<Transform>>& list) {
     if (!object) {

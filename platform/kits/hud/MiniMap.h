@@ -27,7 +27,7 @@ class GameObject;
 // The route is searched again every third frame only: a path query costs far more than moving
 // its points, and the player covers little ground in three frames.
 class MiniMap : public MonoBehaviour {
-public:
+  public:
     static constexpr int kRouteEveryFrames = 3;
 
     Ref<Transform> target{"target"};
@@ -84,7 +84,7 @@ public:
     void OnEnable() override;
     void LateUpdate() override;
 
-private:
+  private:
     void Follow();
     void PlaceCamera();
     void PlaceIcons();

@@ -19,7 +19,7 @@ struct NavMarker {
     // While the marker is held on the screen's edge: the unit direction, on screen, from its
     // centre toward the target. Zero while the target is in view.
     glm::vec2 arrowDirection{0.0f};
-    float distance = 0.0f;  // metres from the player
+    float distance = 0.0f;     // metres from the player
     std::string distanceText;  // "125 m"
     int shownMetres = -1;      // what distanceText says, so it is only rebuilt when it changes
 };

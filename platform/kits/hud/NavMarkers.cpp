@@ -35,7 +35,8 @@ void NavMarkers::AddTarget(Ref<GameObject> object) {
         return;
     }
     const Transform* target = &object->transform();
-    if (std::find(targets.begin(), targets.end(), target) == targets.end()) targets.emplace_back(object->transform());
+    if (std::find(targets.begin(), targets.end(), target) == targets.end())
+        targets.emplace_back(object->transform());
 }
 
 void NavMarkers::RemoveTarget(Ref<GameObject> object) {

@@ -20,7 +20,7 @@ class GameObject;
 // player, the player's camera or the canvas is missing or switched off. The game retargets
 // `player` and `playerCamera` whenever the player changes vehicle.
 class NavMarkers : public MonoBehaviour {
-public:
+  public:
     Ref<Transform> player{"player"};
     Ref<Camera> playerCamera{"playerCamera"};
     Ref<Canvas> canvas{"canvas"};
@@ -47,7 +47,7 @@ public:
 
     void OnDestroy() override;
 
-private:
+  private:
     void Place(NavMarker& marker, const Camera& camera, const glm::vec3& playerPosition) const;
     void Show();
 

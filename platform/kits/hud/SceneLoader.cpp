@@ -22,7 +22,9 @@ CD_REFLECT(SceneLoader) {
         .StaticField("Instance", &SceneLoader::Instance);
 }
 
-void SceneLoader::Awake() { Instance = Ref<SceneLoader>(*this); }
+void SceneLoader::Awake() {
+    Instance = Ref<SceneLoader>(*this);
+}
 
 void SceneLoader::OnDestroy() {
     if (!isLoading()) return;
@@ -77,7 +79,8 @@ void SceneLoader::Watch() {
         return;
     }
     const double shown = Time::realtimeSinceStartupAsDouble() - startedAt_;
-    if (!operation_->allowSceneActivation && shown >= minimumShowTime) operation_->allowSceneActivation = true;
+    if (!operation_->allowSceneActivation && shown >= minimumShowTime)
+        operation_->allowSceneActivation = true;
     float progress = std::clamp(operation_->progress(), 0.0f, 1.0f);
     if (minimumShowTime > 0.0f) progress = std::min(progress, static_cast<float>(shown / minimumShowTime));
     progress_ = progress;

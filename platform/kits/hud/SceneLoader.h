@@ -21,7 +21,7 @@ class World;
 // The load is watched at the end of every frame rather than from Update, so a loader that sits on
 // a hidden overlay still finishes what it started.
 class SceneLoader : public MonoBehaviour {
-public:
+  public:
     // The loader that woke up last, for callers that hold no reference to one.
     static inline Ref<SceneLoader> Instance;
 
@@ -43,7 +43,7 @@ public:
     void Awake() override;
     void OnDestroy() override;
 
-private:
+  private:
     void Watch();
     void Finish();
     void StopWatching();

@@ -16,9 +16,20 @@ CD_REFLECT(TouchInput) {
         .Field("dragRect", &TouchInput::dragRect)
         .Field("dragSensitivity", &TouchInput::dragSensitivity)
         .StaticOp("GetAxis", &TouchInput::GetAxis)
-        .StaticOp("PointerDown", +[](int id, float x, float y) { TouchInput::PointerDown(id, {x, y}); })
-        .StaticOp("PointerMove", +[](int id, float x, float y) { TouchInput::PointerMove(id, {x, y}); })
-        .StaticOp("PointerUp", +[](int id, float x, float y) { TouchInput::PointerUp(id, {x, y}); });
+        .StaticOp(
+            "PointerDown",
+            +[](int id, float x, float y) {
+                TouchInput::PointerDown(id, {x, y});
+            })
+        .StaticOp(
+            "PointerMove",
+            +[](int id, float x, float y) {
+                TouchInput::PointerMove(id, {x, y});
+            })
+        .StaticOp(
+            "PointerUp", +[](int id, float x, float y) {
+                TouchInput::PointerUp(id, {x, y});
+            });
 }
 
 std::vector<TouchInput*>& TouchInput::Enabled() {

@@ -24,7 +24,7 @@ class World;
 // frame, times `dragSensitivity`. The drag is taken at the frame's input phase and holds for the
 // whole frame; a frame without movement reads 0. Several enabled controls add up.
 class TouchInput : public MonoBehaviour {
-public:
+  public:
     // x, y of the bottom-left corner, then width and height.
     glm::vec4 joystickRect{60.0f, 60.0f, 420.0f, 420.0f};
     // How far from the rect's centre the knob goes for a full push.
@@ -51,7 +51,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     static std::vector<TouchInput*>& Enabled();
     static bool Inside(const glm::vec4& rect, const glm::vec2& point);
     void Steer(const glm::vec2& position);

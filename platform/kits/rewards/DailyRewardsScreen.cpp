@@ -1,4 +1,3 @@
-#include "platform/runtime/World.h"
 #include "platform/kits/rewards/DailyRewardsScreen.h"
 
 #include <fmt/format.h>
@@ -10,6 +9,7 @@
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/TypeBuilder.h"
+#include "platform/runtime/World.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 

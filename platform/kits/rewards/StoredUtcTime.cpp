@@ -1,9 +1,9 @@
-#include "platform/runtime/World.h"
 #include "platform/kits/rewards/StoredUtcTime.h"
 
 #include <charconv>
 
 #include "platform/prefs/PrefsStore.h"
+#include "platform/runtime/World.h"
 
 namespace cd {
 

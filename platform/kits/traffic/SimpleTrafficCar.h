@@ -12,12 +12,12 @@ class Rigidbody;
 // from its inputs, with a speed cap. A TrafficDriver (or any AI) writes the inputs. Lighter than
 // the player's CarController: no gearbox, no engine, no stability aids.
 class SimpleTrafficCar : public MonoBehaviour {
-public:
+  public:
     Ref<CarWheel> FrontLeftWheel{"FrontLeftWheel"};
     Ref<CarWheel> FrontRightWheel{"FrontRightWheel"};
     Ref<CarWheel> RearLeftWheel{"RearLeftWheel"};
     Ref<CarWheel> RearRightWheel{"RearRightWheel"};
-    float motorTorque = 900.0f;  // N·m per rear wheel at full throttle
+    float motorTorque = 900.0f;   // N·m per rear wheel at full throttle
     float brakeTorque = 2500.0f;  // N·m per wheel at full brake
     float maxSteerAngle = 30.0f;
     float maxSpeed = 60.0f;  // km/h
@@ -33,7 +33,7 @@ public:
     void OnDisable() override;
     void FixedUpdate() override;
 
-private:
+  private:
     Ref<Rigidbody> body_;
 };
 

@@ -28,9 +28,13 @@ void TrafficCar::Find() {
     if (!body_) body_ = GetComponent<Rigidbody>();
 }
 
-void TrafficCar::Awake() { Find(); }
+void TrafficCar::Awake() {
+    Find();
+}
 
-void TrafficCar::OnEnable() { strandedTime_ = 0.0f; }
+void TrafficCar::OnEnable() {
+    strandedTime_ = 0.0f;
+}
 
 bool TrafficCar::underTraffic() const {
     const TrafficDriver* driver = driver_.get();
@@ -38,7 +42,8 @@ bool TrafficCar::underTraffic() const {
     return driver && car && driver->isActiveAndEnabled() && car->isActiveAndEnabled();
 }
 
-bool TrafficCar::InViewAt(const glm::vec3& position, const glm::quat& rotation, const glm::vec3& size, int layer) {
+bool TrafficCar::InViewAt(const glm::vec3& position, const glm::quat& rotation, const glm::vec3& size,
+                          int layer) {
     const glm::vec3 half = size * 0.5f;
     const glm::vec3 up = rotation * glm::vec3(0.0f, 1.0f, 0.0f);
     const glm::vec3 center = position + up * half.y;

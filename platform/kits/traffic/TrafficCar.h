@@ -1,9 +1,8 @@
 #pragma once
 
-#include <memory>
-
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <memory>
 
 #include "platform/runtime/MonoBehaviour.h"
 #include "platform/runtime/Ref.h"
@@ -24,7 +23,7 @@ class TrafficManager;
 // knocked over, pushed far off its lane or standing at the end of a dead-end lane for
 // `recycleDelay` seconds is `stranded`: the spawner takes it back once no camera sees it.
 class TrafficCar : public MonoBehaviour {
-public:
+  public:
     // The box round the car (metres, centred `size.y / 2` above its origin) that cameras are
     // asked about and that spawning keeps clear.
     glm::vec3 size{2.0f, 1.6f, 4.6f};
@@ -37,7 +36,8 @@ public:
     // Whether any enabled camera draws the car's box: its layer in the camera's mask, within
     // the layer's cull distance and in view.
     bool InView() const;
-    static bool InViewAt(const glm::vec3& position, const glm::quat& rotation, const glm::vec3& size, int layer);
+    static bool InViewAt(const glm::vec3& position, const glm::quat& rotation, const glm::vec3& size,
+                         int layer);
 
     Ref<TrafficDriver> driver() const { return driver_; }
     Ref<SimpleTrafficCar> simpleCar() const { return car_; }
@@ -54,7 +54,7 @@ public:
     void OnEnable() override;
     void FixedUpdate() override;
 
-private:
+  private:
     void Find();
 
     Ref<TrafficDriver> driver_;

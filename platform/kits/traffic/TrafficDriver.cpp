@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/kits/vehicles/CarWheel.h"
 #include "platform/kits/traffic/LaneGeometry.h"
 #include "platform/kits/traffic/SimpleTrafficCar.h"
 #include "platform/kits/traffic/TrafficLane.h"
 #include "platform/kits/traffic/TrafficNetwork.h"
+#include "platform/kits/vehicles/CarWheel.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/runtime/Random.h"
@@ -56,7 +56,9 @@ constexpr float kRejoinDistance = 4.0f;
 constexpr float kEndReached = 3.0f;
 }  // namespace
 
-void TrafficDriver::OnEnable() { rejoin_ = true; }
+void TrafficDriver::OnEnable() {
+    rejoin_ = true;
+}
 
 void TrafficDriver::OnDisable() {
     blocked_ = false;
@@ -201,7 +203,8 @@ void TrafficDriver::Fill() {
     }
 }
 
-void TrafficDriver::Push(const glm::vec3& position, const Ref<TrafficLane>& lane, int index, float speedLimit) {
+void TrafficDriver::Push(const glm::vec3& position, const Ref<TrafficLane>& lane, int index,
+                         float speedLimit) {
     RoutePoint& next = Point(routeCount_);
     next.position = position;
     next.lane = lane;
@@ -295,7 +298,8 @@ float TrafficDriver::RoadSpeed(const glm::vec3& from) const {
             break;
         }
         const float corner = std::min(point.cornerSpeed, cruise);
-        allowed = std::min(allowed, std::sqrt(corner * corner + 2.0f * brake * std::max(0.0f, ahead - point.cornerLead)));
+        allowed = std::min(
+            allowed, std::sqrt(corner * corner + 2.0f * brake * std::max(0.0f, ahead - point.cornerLead)));
         ahead += Point(k + 1).length;
     }
     return allowed;
@@ -414,7 +418,8 @@ void TrafficDriver::FixedUpdate() {
         // Back from the player (or a fresh car with only a network): onto the lane it stands on.
         rejoin_ = false;
         if (network && waypoints.empty()) {
-            if (!laneMode_ || !Advance(transform().position()) || laneOffset_ > kRejoinDistance) JoinNearestLane();
+            if (!laneMode_ || !Advance(transform().position()) || laneOffset_ > kRejoinDistance)
+                JoinNearestLane();
         }
     }
     if (laneMode_)

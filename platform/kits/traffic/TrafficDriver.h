@@ -2,9 +2,8 @@
 
 #include <array>
 #include <cmath>
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "platform/runtime/LayerMask.h"
 #include "platform/runtime/MonoBehaviour.h"
@@ -29,24 +28,24 @@ class Transform;
 // Without a lane it drives its `waypoints` (a fixed route), slowing for bends and stopping for
 // what blocks it. With neither, the car waits on its brakes.
 class TrafficDriver : public MonoBehaviour {
-public:
+  public:
     Ref<SimpleTrafficCar> car{"car"};  // the car on this object when not set
     std::vector<Ref<Transform>> waypoints;
     int currentWaypoint = 0;
     bool loop = true;
-    float cruiseSpeed = 40.0f;     // km/h; a lane's limit caps it
-    float reachDistance = 4.0f;    // metres: closer than this, the next waypoint is taken
-    float lookAhead = 10.0f;       // metres of road ahead checked for obstacles, at least
+    float cruiseSpeed = 40.0f;   // km/h; a lane's limit caps it
+    float reachDistance = 4.0f;  // metres: closer than this, the next waypoint is taken
+    float lookAhead = 10.0f;     // metres of road ahead checked for obstacles, at least
     float sensorHeight = 0.6f;
-    float sensorForward = 2.4f;    // from the car's origin to its front bumper
+    float sensorForward = 2.4f;  // from the car's origin to its front bumper
     LayerMask obstacleLayers = ~(1 << 2);
 
     // On lanes.
     Ref<TrafficNetwork> network{"network"};
-    float sensorWidth = 1.6f;      // the outer obstacle rays run this far apart
-    float stopDistance = 2.5f;     // metres left between the bumper and what it stops for
-    float cornerGrip = 4.0f;       // m/s² of side acceleration it takes bends with
-    float comfortBrake = 4.0f;     // m/s² it plans to slow down with
+    float sensorWidth = 1.6f;   // the outer obstacle rays run this far apart
+    float stopDistance = 2.5f;  // metres left between the bumper and what it stops for
+    float cornerGrip = 4.0f;    // m/s² of side acceleration it takes bends with
+    float comfortBrake = 4.0f;  // m/s² it plans to slow down with
 
     bool blocked() const { return blocked_; }
 
@@ -73,17 +72,17 @@ public:
     void OnDisable() override;
     void FixedUpdate() override;
 
-private:
+  private:
     struct RoutePoint {
         glm::vec3 position{0.0f};
         Ref<TrafficLane> lane;
-        int index = 0;             // the waypoint on `lane`
-        float speedLimit = 0.0f;   // of the segment that ends here, km/h
+        int index = 0;            // the waypoint on `lane`
+        float speedLimit = 0.0f;  // of the segment that ends here, km/h
         // The bend at this point, worked out once the point after it is known: the speed it can
         // be taken at (m/s; the next segment's limit included) and how far before the point it starts.
         float cornerSpeed = INFINITY;
         float cornerLead = 0.0f;
-        float length = 0.0f;       // of the segment that ends here, across the ground
+        float length = 0.0f;  // of the segment that ends here, across the ground
     };
     static constexpr int kRouteLength = 16;
 
@@ -93,13 +92,15 @@ private:
 
     // Lane driving.
     RoutePoint& Point(int k) { return route_[static_cast<size_t>((routeStart_ + k) % kRouteLength)]; }
-    const RoutePoint& Point(int k) const { return route_[static_cast<size_t>((routeStart_ + k) % kRouteLength)]; }
+    const RoutePoint& Point(int k) const {
+        return route_[static_cast<size_t>((routeStart_ + k) % kRouteLength)];
+    }
     void Fill();
     void Push(const glm::vec3& position, const Ref<TrafficLane>& lane, int index, float speedLimit);
     void PopFront();
     bool Advance(const glm::vec3& position);
     glm::vec3 AimPoint(const glm::vec3& from, float distance) const;
-    float RoadSpeed(const glm::vec3& from) const;  // m/s
+    float RoadSpeed(const glm::vec3& from) const;                     // m/s
     float ObstacleSpeed(const glm::vec3& aimDirection, float speed);  // m/s
     void Measure(SimpleTrafficCar& driven);
     void DriveLane(SimpleTrafficCar& driven);
@@ -116,10 +117,10 @@ private:
     float wheelbase_ = 2.7f;
     float rearAxle_ = -1.35f;  // along the car's forward axis, from its origin
     float laneOffset_ = 0.0f;
-    float along_ = 0.0f;       // share of the current segment behind the car
+    float along_ = 0.0f;  // share of the current segment behind the car
     float targetSpeed_ = 0.0f;
     bool laneMode_ = false;
-    bool deadEnd_ = false;     // the route can go no further than its last point
+    bool deadEnd_ = false;  // the route can go no further than its last point
 };
 
 }  // namespace cd

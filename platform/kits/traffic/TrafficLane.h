@@ -1,8 +1,7 @@
 #pragma once
 
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "platform/kits/traffic/LanePoint.h"
 #include "platform/runtime/MonoBehaviour.h"
@@ -20,7 +19,7 @@ class TrafficNetwork;
 // The waypoints' world positions are read on first use and kept: lanes are scenery. Moving them
 // at run time needs Rebuild().
 class TrafficLane : public MonoBehaviour {
-public:
+  public:
     std::vector<Ref<TrafficLane>> nextLanes;
     float speedLimit = 50.0f;  // km/h
     float width = 3.5f;        // metres, kerb to kerb of this lane
@@ -44,7 +43,7 @@ public:
     // (`pick` in [0, 1] chooses among several). False at a dead end; then nothing changes.
     static bool Next(Ref<TrafficLane>& lane, int& index, float pick);
 
-private:
+  private:
     friend class TrafficNetwork;
     void EnsureBuilt();
 

@@ -20,7 +20,8 @@ CD_REFLECT(TrafficManager) {
 
 bool TrafficManager::ready() const {
     if (!isActiveAndEnabled() || !network) return false;
-    return std::any_of(carPrefabs.begin(), carPrefabs.end(), [](const auto& prefab) { return prefab != nullptr; });
+    return std::any_of(carPrefabs.begin(), carPrefabs.end(),
+                       [](const auto& prefab) { return prefab != nullptr; });
 }
 
 std::shared_ptr<Prefab> TrafficManager::PickPrefab() const {
@@ -41,8 +42,9 @@ int TrafficManager::liveCarCount() const {
 
 void TrafficManager::Register(TrafficCar& car) {
     // Destroyed cars leave their empty handles here; they are swept out as others come.
-    cars_.erase(std::remove_if(cars_.begin(), cars_.end(), [](const Ref<TrafficCar>& c) { return !c.alive(); }),
-                cars_.end());
+    cars_.erase(
+        std::remove_if(cars_.begin(), cars_.end(), [](const Ref<TrafficCar>& c) { return !c.alive(); }),
+        cars_.end());
     if (std::find(cars_.begin(), cars_.end(), &car) == cars_.end()) cars_.emplace_back(car);
 }
 

@@ -16,7 +16,7 @@ class TrafficNetwork;
 // manager spawns copies of `carPrefabs` on `network` while the manager is active; the manager
 // knows which of those cars are on the road now. Areas switch managers by activating them.
 class TrafficManager : public MonoBehaviour {
-public:
+  public:
     Ref<TrafficNetwork> network{"network"};
     std::vector<std::shared_ptr<Prefab>> carPrefabs;
     // Drivers' cruising speeds vary by up to this share below the template's.
@@ -34,7 +34,7 @@ public:
     void Register(TrafficCar& car);
     void Unregister(TrafficCar& car);
 
-private:
+  private:
     std::vector<Ref<TrafficCar>> cars_;
 };
 

@@ -1,8 +1,7 @@
 #pragma once
 
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "platform/kits/traffic/LanePoint.h"
 #include "platform/runtime/MonoBehaviour.h"
@@ -18,7 +17,7 @@ class TrafficLane;
 //
 // The lanes are gathered on first use and kept; after adding or moving lanes call Rebuild().
 class TrafficNetwork : public MonoBehaviour {
-public:
+  public:
     float joinDistance = 1.0f;  // metres
     // Across a lane's direction of travel a heading counts as this many metres of distance, so a
     // car finds its own side of the road rather than the oncoming lane beside it.
@@ -38,7 +37,7 @@ public:
     // chooses among several). False at a dead end.
     static bool NextWaypoint(Ref<TrafficLane>& lane, int& index, float pick);
 
-private:
+  private:
     void EnsureBuilt();
 
     std::vector<Ref<TrafficLane>> lanes_;

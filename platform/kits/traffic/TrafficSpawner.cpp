@@ -47,9 +47,9 @@ CD_REFLECT(TrafficSpawner) {
 }
 
 namespace {
-constexpr float kSlotSpacing = 5.0f;  // metres between the spots cars may be put on along a lane
+constexpr float kSlotSpacing = 5.0f;         // metres between the spots cars may be put on along a lane
 constexpr int kMostSpotsPerSegment = 10000;  // a lane point flung far away must not ask for millions
-constexpr int kClearTries = 24;       // spots looked at closely per spawn and pass
+constexpr int kClearTries = 24;              // spots looked at closely per spawn and pass
 // In view, a car farther than this share of despawnRadius goes all the same: at that distance
 // it is a few pixels.
 constexpr float kVisibleDespawn = 1.5f;
@@ -88,12 +88,14 @@ int TrafficSpawner::currentDensity() const {
 int TrafficSpawner::trafficCount() const {
     int count = 0;
     for (const Ref<TrafficCar>& ref : live_)
-        if (const TrafficCar* car = ref.get(); car && car->gameObject().activeSelf() && car->underTraffic()) ++count;
+        if (const TrafficCar* car = ref.get(); car && car->gameObject().activeSelf() && car->underTraffic())
+            ++count;
     return count;
 }
 
 int TrafficSpawner::pooledCount() const {
-    return static_cast<int>(std::count_if(pool_.begin(), pool_.end(), [](const auto& car) { return car.alive(); }));
+    return static_cast<int>(
+        std::count_if(pool_.begin(), pool_.end(), [](const auto& car) { return car.alive(); }));
 }
 
 void TrafficSpawner::Recycle(TrafficCar& car) {
@@ -194,7 +196,8 @@ void TrafficSpawner::EnsureSlots(TrafficNetwork& network) {
     candidates_.reserve(slots_.size());
 }
 
-bool TrafficSpawner::Clear(const glm::vec3& position, const glm::quat& rotation, const glm::vec3& size) const {
+bool TrafficSpawner::Clear(const glm::vec3& position, const glm::quat& rotation,
+                           const glm::vec3& size) const {
     for (const Ref<TrafficCar>& ref : live_) {
         const TrafficCar* car = ref.get();
         if (car && car->gameObject().activeInHierarchy() &&
@@ -222,7 +225,8 @@ bool TrafficSpawner::TrySpawn(TrafficManager& owner, TrafficNetwork& network, co
     candidates_.clear();
     for (size_t i = 0; i < slots_.size(); ++i) {
         const float distance = lane::FlatDistance(slots_[i].position, centre);
-        if (distance >= minRadius && distance <= maxRadius && slots_[i].lane) candidates_.push_back(static_cast<int>(i));
+        if (distance >= minRadius && distance <= maxRadius && slots_[i].lane)
+            candidates_.push_back(static_cast<int>(i));
     }
     const int count = static_cast<int>(candidates_.size());
     if (count == 0) return false;
@@ -233,7 +237,8 @@ bool TrafficSpawner::TrySpawn(TrafficManager& owner, TrafficNetwork& network, co
     for (const bool hiddenOnly : {true, false}) {
         int tries = 0;
         for (int j = 0; j < count && tries < kClearTries; ++j) {
-            const Slot& slot = slots_[static_cast<size_t>(candidates_[static_cast<size_t>((start + j) % count)])];
+            const Slot& slot =
+                slots_[static_cast<size_t>(candidates_[static_cast<size_t>((start + j) % count)])];
             const bool seen = TrafficCar::InViewAt(slot.position, slot.rotation, size, layer);
             if (hiddenOnly == seen) continue;
             ++tries;
@@ -266,7 +271,8 @@ TrafficCar* TrafficSpawner::TakeFromPool(const Prefab& prefab) {
     return nullptr;
 }
 
-TrafficCar* TrafficSpawner::Spawn(TrafficManager& owner, const std::shared_ptr<Prefab>& prefab, const Slot& slot) {
+TrafficCar* TrafficSpawner::Spawn(TrafficManager& owner, const std::shared_ptr<Prefab>& prefab,
+                                  const Slot& slot) {
     GameObject* parent = trafficParent.get();
     TrafficLane* lane = slot.lane.get();
     if (!parent || !lane) return nullptr;

@@ -1,10 +1,9 @@
 #pragma once
 
-#include <memory>
-#include <vector>
-
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <memory>
+#include <vector>
 
 #include "platform/runtime/MonoBehaviour.h"
 #include "platform/runtime/Ref.h"
@@ -31,21 +30,21 @@ class Transform;
 // took over (their traffic driver off) are neither counted nor taken back. At or below quality
 // level `lowQualityLevel` the density is `lowQualityDensity`.
 class TrafficSpawner : public MonoBehaviour {
-public:
+  public:
     Ref<TrafficManager> manager{"manager"};
     Ref<Transform> spawnCenter{"spawnCenter"};       // this object when not set
     Ref<GameObject> trafficParent{"trafficParent"};  // made as a root object when not set
     int density = 20;
     int lowQualityDensity = 8;
     int lowQualityLevel = 0;
-    float minRadius = 40.0f;      // metres from the centre, across the ground
+    float minRadius = 40.0f;  // metres from the centre, across the ground
     float maxRadius = 120.0f;
     float despawnRadius = 160.0f;
-    float spacing = 10.0f;        // metres kept between a new car and every other one
+    float spacing = 10.0f;  // metres kept between a new car and every other one
     int spawnsPerFrame = 2;
-    float retryInterval = 0.5f;   // seconds to wait after finding no free spot
-    float spawnHeight = 0.3f;     // metres above the lane a car is put down
-    float spawnSpeed = 0.7f;      // share of its lane speed a new car starts rolling with
+    float retryInterval = 0.5f;  // seconds to wait after finding no free spot
+    float spawnHeight = 0.3f;    // metres above the lane a car is put down
+    float spawnSpeed = 0.7f;     // share of its lane speed a new car starts rolling with
 
     int currentDensity() const;
     // Cars it drives now, not counting those the player took over.
@@ -65,7 +64,7 @@ public:
     void Awake() override;
     void Update() override;
 
-private:
+  private:
     struct Slot {
         Ref<TrafficLane> lane;
         int segment = 0;

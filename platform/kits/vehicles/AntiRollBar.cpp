@@ -8,7 +8,9 @@
 namespace cd {
 
 CD_REFLECT(AntiRollBar) {
-    type.Field("WheelL", &AntiRollBar::WheelL).Field("WheelR", &AntiRollBar::WheelR).Field("AntiRoll", &AntiRollBar::AntiRoll);
+    type.Field("WheelL", &AntiRollBar::WheelL)
+        .Field("WheelR", &AntiRollBar::WheelR)
+        .Field("AntiRoll", &AntiRollBar::AntiRoll);
 }
 
 void AntiRollBar::Apply(Rigidbody& body, const CarWheel& left, const CarWheel& right, float stiffness) {

@@ -12,7 +12,7 @@ class Rigidbody;
 // the harder the bar pulls the light side down and pushes the loaded side up, so the car leans
 // less in turns and does not tip over.
 class AntiRollBar : public MonoBehaviour {
-public:
+  public:
     Ref<CarWheel> WheelL{"WheelL"};
     Ref<CarWheel> WheelR{"WheelR"};
     float AntiRoll = 5000.0f;  // N per unit of compression difference
@@ -22,7 +22,7 @@ public:
 
     void FixedUpdate() override;
 
-private:
+  private:
     Ref<Rigidbody> body_;
 };
 

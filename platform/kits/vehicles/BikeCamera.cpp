@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/kits/vehicles/Heading.h"
@@ -21,7 +20,6 @@ CD_REFLECT(BikeCamera) {
         .Field("heightDamping", &BikeCamera::heightDamping)
         .Op("ResetCamera", &BikeCamera::ResetCamera);
 }
-
 
 void BikeCamera::Place(float heading, float y) {
     const Transform* followed = target.get();
@@ -49,7 +47,8 @@ void BikeCamera::LateUpdate() {
     const float wanted = Heading::Of(followed->forward());
     const float heading = current + Heading::Between(current, wanted) * std::min(1.0f, rotationDamping * dt);
     const float wantedY = followed->position().y + height;
-    const float y = transform().position().y + (wantedY - transform().position().y) * std::min(1.0f, heightDamping * dt);
+    const float y =
+        transform().position().y + (wantedY - transform().position().y) * std::min(1.0f, heightDamping * dt);
     Place(heading, y);
 }
 

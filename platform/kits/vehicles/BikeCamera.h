@@ -12,7 +12,7 @@ class Transform;
 // the heading with some lag and does not roll when the bike leans. The game points `target` at
 // whichever bike is ridden. It sits on the camera's object (or the camera on a child of it).
 class BikeCamera : public MonoBehaviour {
-public:
+  public:
     Ref<Transform> target{"target"};
     float distance = 5.0f;
     float height = 1.0f;
@@ -25,7 +25,7 @@ public:
 
     void LateUpdate() override;
 
-private:
+  private:
     void Place(float heading, float y);
 };
 

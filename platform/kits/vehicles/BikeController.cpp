@@ -67,14 +67,18 @@ constexpr float kIdleSpeed = 3.0f;           // km/h under which a motorbike off
 constexpr float kParticleSpeed = 5.0f;       // km/h under which hard braking raises no particles
 const glm::vec3 kWorldUp(0.0f, 1.0f, 0.0f);
 
-float Gravity() { return std::max(glm::length(Physics::gravity()), 0.1f); }
+float Gravity() {
+    return std::max(glm::length(Physics::gravity()), 0.1f);
+}
 
 void Show(GameObject* object, bool on) {
     if (object && object->activeSelf() != on) object->SetActive(on);
 }
 }  // namespace
 
-Ref<Rigidbody> BikeController::rigidbody() const { return body_ ? body_ : GetComponent<Rigidbody>(); }
+Ref<Rigidbody> BikeController::rigidbody() const {
+    return body_ ? body_ : GetComponent<Rigidbody>();
+}
 
 BikeSettings* BikeController::Settings() {
     if (!settings) settings = GetComponent<BikeSettings>();
@@ -133,8 +137,9 @@ void BikeController::Steer(float dt) {
     // does not ask for more than it can lean into.
     const float v = speed / kMsToKmh;
     const float reach = Gravity() * std::tan(glm::radians(std::clamp(maxLeanAngle, 0.0f, 80.0f)));
-    const float reachable = v > 0.1f ? glm::degrees(std::atan(Wheelbase() * reach / (v * v))) + kSteerSlipAllowance
-                                     : maxSteerAngle;
+    const float reachable = v > 0.1f
+                                ? glm::degrees(std::atan(Wheelbase() * reach / (v * v))) + kSteerSlipAllowance
+                                : maxSteerAngle;
     const float limit = std::clamp(reachable, std::min(highSpeedSteerAngle, maxSteerAngle), maxSteerAngle);
     const float target = std::clamp(steerInput, -1.0f, 1.0f) * limit;
     const float step = steerSpeed * dt;
@@ -148,7 +153,9 @@ void BikeController::Shift(float dt) {
     if (isBicycle || top == 0) {
         currentGear = 1;
         changingGear = false;
-        engineRPM = isBicycle ? 0.0f : idleRPM + (maxRPM - idleRPM) * std::clamp(speed / std::max(maxSpeed, 1.0f), 0.0f, 1.0f);
+        engineRPM = isBicycle ? 0.0f
+                              : idleRPM + (maxRPM - idleRPM) *
+                                              std::clamp(speed / std::max(maxSpeed, 1.0f), 0.0f, 1.0f);
         return;
     }
     currentGear = std::clamp(currentGear, 1, top);

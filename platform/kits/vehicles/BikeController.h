@@ -1,8 +1,7 @@
 #pragma once
 
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "platform/kits/vehicles/BikeEngineSound.h"
 #include "platform/runtime/MonoBehaviour.h"
@@ -27,7 +26,7 @@ class Rigidbody;
 // (isBicycle) is pushed by pedalling: less power, a low top speed, always in gear 1, silent.
 // Neither reverses: the brake at a standstill holds the bike where it is.
 class BikeController : public MonoBehaviour {
-public:
+  public:
     Ref<CarWheel> frontWheel{"frontWheel"};
     Ref<CarWheel> rearWheel{"rearWheel"};
     Ref<BikeSettings> settings{"settings"};  // the bike's own when not set
@@ -35,31 +34,31 @@ public:
 
     // Motorbike drive: the rear tyre's force is capped by maxDriveForce, then falls with speed
     // as enginePower / v.
-    float maxDriveForce = 1600.0f;  // N
-    float enginePower = 40000.0f;   // W
-    float maxSpeed = 160.0f;        // km/h
+    float maxDriveForce = 1600.0f;                                           // N
+    float enginePower = 40000.0f;                                            // W
+    float maxSpeed = 160.0f;                                                 // km/h
     std::vector<float> gearTopSpeeds{45.0f, 75.0f, 105.0f, 135.0f, 165.0f};  // km/h, one a gear
     float shiftTime = 0.1f;  // seconds without drive while changing gear
     float idleRPM = 1200.0f;
     float maxRPM = 9500.0f;
 
     // Bicycle drive.
-    float pedalForce = 250.0f;  // N
-    float pedalPower = 450.0f;  // W
+    float pedalForce = 250.0f;      // N
+    float pedalPower = 450.0f;      // W
     float bicycleMaxSpeed = 30.0f;  // km/h
 
     // Brakes: total torque of the two, the front's share; and a hold while nobody rides it.
     float brakeTorque = 600.0f;  // N·m
     float frontBrakeBias = 0.65f;
     float parkingBrakeTorque = 400.0f;
-    float hardBrakeInput = 0.7f;  // brake input from which the brake particles show
+    float hardBrakeInput = 0.7f;   // brake input from which the brake particles show
     float dragCoefficient = 0.3f;  // N per (m/s)²
 
     // Steering and balance.
     float maxSteerAngle = 30.0f;
     float highSpeedSteerAngle = 3.0f;
-    float steerSpeed = 120.0f;   // degrees per second
-    float maxLeanAngle = 35.0f;  // degrees
+    float steerSpeed = 120.0f;     // degrees per second
+    float maxLeanAngle = 35.0f;    // degrees
     float leanStiffness = 300.0f;  // 1/s²: angular acceleration per radian of lean error
     float leanDamping = 35.0f;     // 1/s
 
@@ -88,7 +87,7 @@ public:
     void OnDisable() override;
     void FixedUpdate() override;
 
-private:
+  private:
     float Wheelbase() const;
     void Steer(float dt);
     void Shift(float dt);

@@ -13,7 +13,7 @@ class Transform;
 // upright when the rider gets off), the rider model, the brake light and brake particles the
 // controller switches, and the three engine loops. It sits beside the bike's controller.
 class BikeSettings : public MonoBehaviour {
-public:
+  public:
     Ref<Transform> mainBody{"mainBody"};
     Ref<GameObject> riderModel{"riderModel"};
     Ref<GameObject> firstBrakeLight{"firstBrakeLight"};  // on while braking

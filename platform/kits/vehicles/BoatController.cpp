@@ -87,13 +87,15 @@ void BoatController::Propel(Rigidbody& body) {
 }
 
 void BoatController::Drag(Rigidbody& body) {
-    const float wet = static_cast<float>(submerged_) / static_cast<float>(std::max<size_t>(floatPoints.size(), 1));
+    const float wet =
+        static_cast<float>(submerged_) / static_cast<float>(std::max<size_t>(floatPoints.size(), 1));
     const glm::vec3 velocity = body.velocity();
     const glm::vec3 forward = transform().forward();
     const glm::vec3 right = transform().right();
     const float along = glm::dot(velocity, forward);
     const float across = glm::dot(velocity, right);
-    body.AddForce(-(forward * along * waterDrag + right * across * sidewaysDrag) * wet, ForceMode::Acceleration);
+    body.AddForce(-(forward * along * waterDrag + right * across * sidewaysDrag) * wet,
+                  ForceMode::Acceleration);
     body.AddTorque(-body.angularVelocity() * angularWaterDrag * wet, ForceMode::Acceleration);
 }
 

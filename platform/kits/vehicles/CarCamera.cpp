@@ -25,7 +25,6 @@ CD_REFLECT(CarCamera) {
         .Op("ResetCamera", &CarCamera::ResetCamera);
 }
 
-
 Camera* CarCamera::FindCamera() {
     if (!targetCamera) targetCamera = GetComponentInChildren<Camera>(true);
     return targetCamera.get();
@@ -64,7 +63,8 @@ void CarCamera::LateUpdate() {
     const float wanted = Heading::Of(car->transform().forward());
     const float heading = current + Heading::Between(current, wanted) * std::min(1.0f, rotationDamping * dt);
     const float wantedY = car->transform().position().y + height;
-    const float y = transform().position().y + (wantedY - transform().position().y) * std::min(1.0f, heightDamping * dt);
+    const float y =
+        transform().position().y + (wantedY - transform().position().y) * std::min(1.0f, heightDamping * dt);
     Place(heading, y);
 }
 

@@ -13,7 +13,7 @@ class CarController;
 // at a point above the car. Its field of view and far clip go to the camera it carries (on its
 // object or a child), so other code widens the view by writing `fieldOfView`.
 class CarCamera : public MonoBehaviour {
-public:
+  public:
     Ref<CarController> playerCar{"playerCar"};
     Ref<Camera> targetCamera{"targetCamera"};  // the rig's own camera when not set
     float distance = 6.0f;
@@ -29,7 +29,7 @@ public:
 
     void LateUpdate() override;
 
-private:
+  private:
     Camera* FindCamera();
     void ApplyLens();
     void Place(float heading, float y);

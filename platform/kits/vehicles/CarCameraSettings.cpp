@@ -15,7 +15,9 @@ CD_REFLECT(CarCameraSettings) {
         .Op("ApplyNow", &CarCameraSettings::ApplyNow);
 }
 
-void CarCameraSettings::OnEnable() { ApplyNow(); }
+void CarCameraSettings::OnEnable() {
+    ApplyNow();
+}
 
 void CarCameraSettings::ApplyNow() {
     if (!carCamera) carCamera = World::Current().FindObjectOfType<CarCamera>();

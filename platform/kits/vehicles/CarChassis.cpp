@@ -22,7 +22,9 @@ namespace {
 constexpr float kG = 9.81f;
 }
 
-void CarChassis::Awake() { rest_ = transform().localRotation(); }
+void CarChassis::Awake() {
+    rest_ = transform().localRotation();
+}
 
 void CarChassis::OnDisable() {
     pitch_ = roll_ = 0.0f;

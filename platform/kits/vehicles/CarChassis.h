@@ -15,7 +15,7 @@ class Rigidbody;
 // under braking and rolls out of turns. Only the look: it sits on a child object without
 // colliders; the car's colliders hang under `colliderParent`, which the game switches with it.
 class CarChassis : public MonoBehaviour {
-public:
+  public:
     Ref<GameObject> colliderParent{"colliderParent"};
     float verticalLean = 2.0f;    // degrees of pitch per g of acceleration
     float horizontalLean = 3.0f;  // degrees of roll per g of side acceleration
@@ -27,7 +27,7 @@ public:
     void FixedUpdate() override;
     void LateUpdate() override;
 
-private:
+  private:
     Ref<Rigidbody> body_;
     glm::quat rest_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 lastVelocity_{0.0f};

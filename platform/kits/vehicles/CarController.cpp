@@ -72,8 +72,8 @@ CD_REFLECT(CarController) {
 namespace {
 constexpr float kMsToKmh = 3.6f;
 constexpr float kDrivetrainEfficiency = 0.9f;
-constexpr float kResetLift = 0.6f;      // metres above the ground the car is dropped from
-constexpr float kResetSearch = 50.0f;   // how far above and below the car the ground is looked for
+constexpr float kResetLift = 0.6f;       // metres above the ground the car is dropped from
+constexpr float kResetSearch = 50.0f;    // how far above and below the car the ground is looked for
 constexpr float kDirectionSpeed = 1.0f;  // km/h under which braking engages reverse
 constexpr float kInputDeadZone = 0.1f;
 constexpr float kStandstill = 2.0f;          // km/h
@@ -81,7 +81,8 @@ constexpr float kSteerSlipAllowance = 6.0f;  // degrees of lock beyond the geome
 constexpr float kDefaultWheelbase = 2.6f;
 constexpr float kAssistSpeed = 10.0f;  // km/h under which the stability program stays out
 constexpr float kAssistRate = 8.0f;
-constexpr float kHandbrakeAssistCut = 0.6f;  // share of the assist the hand brake takes away    // 1/s: how fast it takes out extra yaw at full assist
+constexpr float kHandbrakeAssistCut = 0.6f;  // share of the assist the hand brake takes away    // 1/s: how
+                                             // fast it takes out extra yaw at full assist
 
 std::vector<CarController*>& Enabled() {
     static std::vector<CarController*> cars;
@@ -89,9 +90,13 @@ std::vector<CarController*>& Enabled() {
 }
 }  // namespace
 
-const std::vector<CarController*>& CarController::enabledCars() { return Enabled(); }
+const std::vector<CarController*>& CarController::enabledCars() {
+    return Enabled();
+}
 
-Ref<Rigidbody> CarController::rigidbody() const { return body_ ? body_ : GetComponent<Rigidbody>(); }
+Ref<Rigidbody> CarController::rigidbody() const {
+    return body_ ? body_ : GetComponent<Rigidbody>();
+}
 
 std::vector<Ref<CarWheel>> CarController::wheels() const {
     return {FrontLeftWheel, FrontRightWheel, RearLeftWheel, RearRightWheel};
@@ -105,7 +110,9 @@ void CarController::Awake() {
     }
 }
 
-void CarController::OnEnable() { Enabled().push_back(this); }
+void CarController::OnEnable() {
+    Enabled().push_back(this);
+}
 
 void CarController::OnDisable() {
     auto& cars = Enabled();
@@ -213,7 +220,8 @@ void CarController::GateDriving() {
 void CarController::ChooseDirection(float forwardKmh) {
     const bool throttle = throttleInput > kInputDeadZone;
     const bool brake = brakeInput > kInputDeadZone;
-    if (currentGear > 0 && brake && !throttle && std::fabs(forwardKmh) < kDirectionSpeed && speed < kStandstill) {
+    if (currentGear > 0 && brake && !throttle && std::fabs(forwardKmh) < kDirectionSpeed &&
+        speed < kStandstill) {
         currentGear = -1;
     } else if (currentGear < 0 && throttle && forwardKmh > -kDirectionSpeed) {
         currentGear = 1;
@@ -226,8 +234,8 @@ void CarController::Steer(float dt) {
     // at about its grip limit (plus the tyres' slip angle), so a held button does not plough or spin it.
     const float v = speed / kMsToKmh;
     const float g = std::max(glm::length(Physics::gravity()), 0.1f);
-    const float gripAngle = v > 0.1f ? glm::degrees(std::atan(Wheelbase() * g / (v * v))) + kSteerSlipAllowance
-                                     : maxSteerAngle;
+    const float gripAngle =
+        v > 0.1f ? glm::degrees(std::atan(Wheelbase() * g / (v * v))) + kSteerSlipAllowance : maxSteerAngle;
     const float limit = std::clamp(gripAngle, std::min(highSpeedSteerAngle, maxSteerAngle), maxSteerAngle);
     const float target = std::clamp(steerInput, -1.0f, 1.0f) * limit;
     const float step = steerSpeed * dt;
@@ -256,16 +264,20 @@ float CarController::TorqueCurve(float rpm) const {
 float CarController::GearRatio() const {
     if (currentGear < 0) return reverseGearRatio;
     if (gearRatios.empty()) return 1.0f;
-    const size_t index = static_cast<size_t>(std::clamp(currentGear, 1, static_cast<int>(gearRatios.size())) - 1);
+    const size_t index =
+        static_cast<size_t>(std::clamp(currentGear, 1, static_cast<int>(gearRatios.size())) - 1);
     return gearRatios[index];
 }
 
 bool CarController::Driven(const CarWheel& wheel) const {
     const bool front = &wheel == FrontLeftWheel.get() || &wheel == FrontRightWheel.get();
     switch (driveType) {
-        case CarDriveType::FrontWheels: return front;
-        case CarDriveType::RearWheels: return !front;
-        default: return true;
+        case CarDriveType::FrontWheels:
+            return front;
+        case CarDriveType::RearWheels:
+            return !front;
+        default:
+            return true;
     }
 }
 
@@ -314,9 +326,10 @@ void CarController::Drive(float dt) {
     int grounded = 0;
     const float ratio = GearRatio() * finalDriveRatio;
     const float throughWheels = DrivenWheelRPM(grounded) * ratio;
-    const float freeRev = minEngineRPM + drive * (maxEngineRPM - minEngineRPM) * (grounded > 0 ? 0.35f : 1.0f);
-    const float targetRPM = engineRunning ? std::clamp(std::max(throughWheels, freeRev), minEngineRPM, maxEngineRPM)
-                                          : 0.0f;
+    const float freeRev =
+        minEngineRPM + drive * (maxEngineRPM - minEngineRPM) * (grounded > 0 ? 0.35f : 1.0f);
+    const float targetRPM =
+        engineRunning ? std::clamp(std::max(throughWheels, freeRev), minEngineRPM, maxEngineRPM) : 0.0f;
     engineRPM += (targetRPM - engineRPM) * std::min(1.0f, 10.0f * dt);
     Shift(dt);
 
@@ -360,7 +373,8 @@ void CarController::Stabilize(Rigidbody& body) {
     // Holds the yaw near what the steering asks for, as a stability program does: a car that
     // turns faster than its wheels point is eased back. Softer with the hand brake, so it drifts
     // without spinning round.
-    const float assist = stabilityAssist * (1.0f - kHandbrakeAssistCut * std::clamp(handbrakeInput, 0.0f, 1.0f));
+    const float assist =
+        stabilityAssist * (1.0f - kHandbrakeAssistCut * std::clamp(handbrakeInput, 0.0f, 1.0f));
     if (assist <= 0.0f || speed < kAssistSpeed) return;
     int grounded = 0;
     for (const Ref<CarWheel>& ref : wheels())
@@ -370,7 +384,8 @@ void CarController::Stabilize(Rigidbody& body) {
     const float v = glm::dot(body.velocity(), transform().forward());
     const float g = std::max(glm::length(Physics::gravity()), 0.1f);
     const float reachable = g / std::max(std::fabs(v), 1.0f);
-    const float wanted = std::clamp(v / Wheelbase() * std::tan(glm::radians(steerAngle)), -reachable, reachable);
+    const float wanted =
+        std::clamp(v / Wheelbase() * std::tan(glm::radians(steerAngle)), -reachable, reachable);
     const float yaw = glm::dot(body.angularVelocity(), up);
     const float excess = yaw - wanted;
     // Only the part that turns the same way as the car already does: never spin it the other way.

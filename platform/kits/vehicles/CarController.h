@@ -1,9 +1,8 @@
 #pragma once
 
 #include <functional>
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "platform/kits/vehicles/CarDriveType.h"
 #include "platform/runtime/Event.h"
@@ -27,7 +26,7 @@ class Rigidbody;
 // fixed step (fuel use, nitro), `canDrive` gates the engine (an empty tank: the throttle reads 0
 // and a running engine stops), `canBoost` may veto the boost input (no nitro left).
 class CarController : public MonoBehaviour {
-public:
+  public:
     Ref<CarWheel> FrontLeftWheel{"FrontLeftWheel"};
     Ref<CarWheel> FrontRightWheel{"FrontRightWheel"};
     Ref<CarWheel> RearLeftWheel{"RearLeftWheel"};
@@ -46,22 +45,22 @@ public:
     float finalDriveRatio = 4.1f;
     float shiftUpRPM = 6300.0f;
     float shiftDownRPM = 3000.0f;
-    float shiftTime = 0.2f;  // seconds without drive while changing gear
-    float maxspeed = 180.0f;  // km/h
+    float shiftTime = 0.2f;         // seconds without drive while changing gear
+    float maxspeed = 180.0f;        // km/h
     float maxReverseSpeed = 40.0f;  // km/h
 
     // Brakes: total torque of the four, the front's share, the hand brake on the rear wheels.
     float brakeTorque = 6000.0f;
     float frontBrakeBias = 0.6f;
     float handbrakeTorque = 4000.0f;
-    float handbrakeGrip = 0.7f;  // rear tyre grip with the hand brake pulled
-    float engineBrakeTorque = 150.0f;  // per driven wheel, off the throttle
+    float handbrakeGrip = 0.7f;          // rear tyre grip with the hand brake pulled
+    float engineBrakeTorque = 150.0f;    // per driven wheel, off the throttle
     float parkingBrakeTorque = 3000.0f;  // per wheel while the controller is off
 
     // Steering: the front wheels' lock at low speed, the least at high speed, how fast they turn.
     float maxSteerAngle = 35.0f;
     float highSpeedSteerAngle = 4.0f;  // the least lock at any speed
-    float steerSpeed = 150.0f;  // degrees per second
+    float steerSpeed = 150.0f;         // degrees per second
 
     // Stability.
     float antiRollFront = 8000.0f;  // N per unit of compression difference
@@ -83,7 +82,7 @@ public:
     float engineRPM = 0.0f;
     int currentGear = 1;  // 1.. forward, -1 reverse
     bool changingGear = false;
-    float speed = 0.0f;  // km/h, never negative
+    float speed = 0.0f;       // km/h, never negative
     float steerAngle = 0.0f;  // degrees, of the front wheels
 
     // Extension points for the game's own rules.
@@ -113,7 +112,7 @@ public:
     void OnDisable() override;
     void FixedUpdate() override;
 
-private:
+  private:
     void FinishEngineStart();
     void GateDriving();
     void ChooseDirection(float forwardKmh);

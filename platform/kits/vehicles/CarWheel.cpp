@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/kits/vehicles/SkidmarksManager.h"
@@ -45,7 +44,9 @@ constexpr float kRollingResistance = 0.015f;  // of the load
 constexpr float kSkidSearchInterval = 1.0f;   // seconds between looks for a skid-mark manager
 }  // namespace
 
-void CarWheel::Awake() { length_ = suspensionDistance; }
+void CarWheel::Awake() {
+    length_ = suspensionDistance;
+}
 
 Rigidbody* CarWheel::Body() {
     if (!body_) body_ = GetComponentInParent<Rigidbody>();
@@ -71,7 +72,8 @@ void CarWheel::OnDisable() {
     load_ = 0.0f;
     forwardSlip_ = sidewaysSlip_ = 0.0f;
     lastMark_ = -1;
-    if (auto* particles = wheelParticles.get(); particles && particles->activeSelf()) particles->SetActive(false);
+    if (auto* particles = wheelParticles.get(); particles && particles->activeSelf())
+        particles->SetActive(false);
 }
 
 void CarWheel::FixedUpdate() {
@@ -99,10 +101,12 @@ void CarWheel::FixedUpdate() {
 
 bool CarWheel::CastToGround(const glm::vec3& origin, const glm::vec3& down, float length) {
     const Rigidbody* own = body_.get();
-    if (!Physics::Raycast(origin, down, length, groundLayers, hit_, QueryTriggerInteraction::Ignore)) return false;
+    if (!Physics::Raycast(origin, down, length, groundLayers, hit_, QueryTriggerInteraction::Ignore))
+        return false;
     if (hit_.rigidbody().get() != own) return true;
     // The car's own colliders hang below the mount: look past them. Rare, so the list is fine.
-    for (const RaycastHit& hit : Physics::RaycastAll(origin, down, length, groundLayers, QueryTriggerInteraction::Ignore)) {
+    for (const RaycastHit& hit :
+         Physics::RaycastAll(origin, down, length, groundLayers, QueryTriggerInteraction::Ignore)) {
         if (hit.rigidbody().get() == own) continue;
         hit_ = hit;
         return true;
@@ -188,7 +192,8 @@ void CarWheel::LeaveMarks(bool sliding) {
         skidmarks_ = World::Current().FindObjectOfType<SkidmarksManager>();
         if (!skidmarks_) return;
     }
-    const float intensity = std::clamp(std::max(std::fabs(sidewaysSlip_), std::fabs(forwardSlip_)) / 10.0f, 0.1f, 1.0f);
+    const float intensity =
+        std::clamp(std::max(std::fabs(sidewaysSlip_), std::fabs(forwardSlip_)) / 10.0f, 0.1f, 1.0f);
     lastMark_ = skidmarks_->AddSkidMark(hit_.point + hit_.normal * 0.02f, hit_.normal, intensity, lastMark_);
 }
 

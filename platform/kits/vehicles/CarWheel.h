@@ -22,9 +22,9 @@ class Transform;
 // The wheel has no spin inertia of its own: it rolls with the ground while it touches it, so it
 // stores no energy that could push a car that everything else wants stopped.
 class CarWheel : public MonoBehaviour {
-public:
+  public:
     float radius = 0.34f;
-    float suspensionDistance = 0.2f;  // travel from full extension to bump stop
+    float suspensionDistance = 0.2f;    // travel from full extension to bump stop
     float suspensionSpring = 35000.0f;  // N/m
     float suspensionDamper = 4000.0f;   // N/(m/s)
     float forwardFriction = 1.0f;       // friction coefficient along the tyre
@@ -67,7 +67,7 @@ public:
     void FixedUpdate() override;
     void LateUpdate() override;
 
-private:
+  private:
     Rigidbody* Body();
     bool CastToGround(const glm::vec3& origin, const glm::vec3& down, float length);
     float Suspend(Rigidbody& body, float dt);

@@ -11,7 +11,7 @@ class Text;
 // The dashboard's readout of the car being driven: speed in km/h, engine revolutions, gear.
 // Without a car set it reads the first car whose controller is on (the one the player drives).
 class DashboardInputs : public MonoBehaviour {
-public:
+  public:
     Ref<CarController> carController{"carController"};
     Ref<Text> speedText{"speedText"};
     Ref<Text> gearText{"gearText"};
@@ -23,7 +23,7 @@ public:
 
     void Update() override;
 
-private:
+  private:
     void Show();
     int shownSpeed_ = -1;
     int shownGear_ = -1000;  // no gear: the first reading always shows

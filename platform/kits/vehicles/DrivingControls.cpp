@@ -47,7 +47,8 @@ void DrivingControls::Start() {
 
 void DrivingControls::SetControlType(int type) {
     if (type < kArrowButtons || type > kTilt) {
-        Log::Warning("DrivingControls: unknown controls " + std::to_string(type) + ", using the arrow buttons");
+        Log::Warning("DrivingControls: unknown controls " + std::to_string(type) +
+                     ", using the arrow buttons");
         type = kArrowButtons;
     }
     controlType = type;
@@ -72,9 +73,12 @@ void DrivingControls::OnDisable() {
 
 float DrivingControls::Steering(float dt) {
     switch (controlType) {
-        case kSteeringWheel: return std::clamp(wheel_, -1.0f, 1.0f);
-        case kTilt: return std::clamp(tilt_ * tiltSensitivity, -1.0f, 1.0f);
-        default: break;
+        case kSteeringWheel:
+            return std::clamp(wheel_, -1.0f, 1.0f);
+        case kTilt:
+            return std::clamp(tilt_ * tiltSensitivity, -1.0f, 1.0f);
+        default:
+            break;
     }
     const float target = (right_ ? 1.0f : 0.0f) - (left_ ? 1.0f : 0.0f);
     const bool returning = target == 0.0f || target * steerInput < 0.0f;

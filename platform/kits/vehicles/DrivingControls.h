@@ -17,7 +17,7 @@ class GameObject;
 // to every car whose controller is on, then `afterInputs` runs for each, where the game adds its
 // own rules (fuel, and what `nitroInput` does).
 class DrivingControls : public MonoBehaviour {
-public:
+  public:
     static constexpr const char* kControlsKey = "Controls";
     enum : int { kArrowButtons = 0, kSteeringWheel = 1, kTilt = 2 };
 
@@ -25,8 +25,8 @@ public:
     Ref<GameObject> arrowButtons{"arrowButtons"};
     Ref<GameObject> steeringWheel{"steeringWheel"};
     Ref<GameObject> tiltControls{"tiltControls"};
-    float steerRate = 4.0f;    // arrow steering: how fast the input moves to full lock, per second
-    float returnRate = 6.0f;   // and back to centre
+    float steerRate = 4.0f;   // arrow steering: how fast the input moves to full lock, per second
+    float returnRate = 6.0f;  // and back to centre
     float tiltSensitivity = 1.5f;
 
     // What goes to the cars.
@@ -61,7 +61,7 @@ public:
     void OnDisable() override;
     void Update() override;
 
-private:
+  private:
     void ShowControls();
     float Steering(float dt);
 

@@ -126,7 +126,8 @@ void EngineSound::LoadBikeClips(BikeController& controller) {
             return AudioClipLibrary::Load(name.name);
         } catch (const AudioClipError& error) {
             // A missing engine loop must not silence the bike: it falls back to the source's clip.
-            Log::Warning(fmt::format("audio: {} plays its own engine clip: {}", gameObject().Path(), error.what()));
+            Log::Warning(
+                fmt::format("audio: {} plays its own engine clip: {}", gameObject().Path(), error.what()));
             return nullptr;
         }
     };

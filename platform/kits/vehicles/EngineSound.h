@@ -22,12 +22,12 @@ class CarController;
 // The bike's own settings may name an idle, a high (on the throttle) and a low (coasting) clip;
 // a state without one uses the source's clip, so one clip at a varying pitch does for all three.
 class EngineSound : public MonoBehaviour {
-public:
+  public:
     Ref<AudioSource> source{"source"};
     Ref<CarController> car{"car"};
     Ref<BikeController> bike{"bike"};
-    float minPitch = 0.7f;   // at idle revs
-    float maxPitch = 2.1f;   // at the top of the rev range
+    float minPitch = 0.7f;     // at idle revs
+    float maxPitch = 2.1f;     // at the top of the rev range
     float idleVolume = 0.35f;  // off the throttle, as a share of maxVolume
     float maxVolume = 0.8f;
     float response = 12.0f;  // 1/s: how fast pitch and level follow the engine
@@ -40,7 +40,7 @@ public:
     void Update() override;
     void OnDisable() override;
 
-private:
+  private:
     // Sets the targets and the clip to play; false when the engine is silent.
     bool ReadCar(const CarController& controller);
     bool ReadBike(BikeController& controller);

@@ -14,7 +14,7 @@ class Transform;
 // `height` above its target, following the target's heading, and looks at the target. Game code
 // points it at another helicopter by setting `target`; with no target it stays where it is.
 class HeliFollowCamera : public MonoBehaviour {
-public:
+  public:
     Ref<Transform> target{"target"};
     Ref<Camera> targetCamera{"targetCamera"};  // the rig's own camera when not set
     float distance = 14.0f;
@@ -28,7 +28,7 @@ public:
 
     void LateUpdate() override;
 
-private:
+  private:
     glm::vec3 WantedPosition(const Transform& followed) const;
     void Aim(const Transform& followed);
 };

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/physics/ForceMode.h"
@@ -39,8 +38,12 @@ CD_REFLECT(HelicopterController) {
         .Op("landed", &HelicopterController::landed);
 }
 
-void HelicopterController::EngineOn() { engineRunning = true; }
-void HelicopterController::EngineOff() { engineRunning = false; }
+void HelicopterController::EngineOn() {
+    engineRunning = true;
+}
+void HelicopterController::EngineOff() {
+    engineRunning = false;
+}
 
 float HelicopterController::rotorFraction() const {
     return maxRotorSpeed > 0.0f ? std::clamp(rotorSpeed_ / maxRotorSpeed, 0.0f, 1.0f) : 0.0f;

@@ -13,7 +13,7 @@ class HelicopterController;
 // object when not set) at `volume()` and `pitch()`, and stops it once the rotor has wound down;
 // with no source it only works the values out. Disabled, it is silent.
 class HelicopterSound : public MonoBehaviour {
-public:
+  public:
     Ref<HelicopterController> helicopter{"helicopter"};  // the one on this object or a parent when not set
     Ref<AudioSource> source{"source"};
     float maxVolume = 1.0f;
@@ -27,7 +27,7 @@ public:
     void Update() override;
     void OnDisable() override;
 
-private:
+  private:
     void Play();
     void Silence();
 

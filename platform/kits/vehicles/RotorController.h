@@ -15,9 +15,9 @@ class Transform;
 // (a tail rotor turns faster than the main one). The spin is laid over the model's rest
 // rotation, so the model keeps its designed pose.
 class RotorController : public MonoBehaviour {
-public:
+  public:
     Ref<HelicopterController> helicopter{"helicopter"};  // the one in this object's parents when not set
-    Ref<Transform> rotor{"rotor"};                        // this object when not set
+    Ref<Transform> rotor{"rotor"};                       // this object when not set
     glm::vec3 axis{0.0f, 1.0f, 0.0f};
     float speedFactor = 1.0f;
 
@@ -26,7 +26,7 @@ public:
     void Start() override;
     void Update() override;
 
-private:
+  private:
     glm::quat rest_{1.0f, 0.0f, 0.0f, 0.0f};
     float angle_ = 0.0f;
 };

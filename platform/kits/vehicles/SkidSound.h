@@ -15,7 +15,7 @@ class CarWheel;
 // the harder the slide, and fades out when the tyres grip again. With no wheels set it listens to
 // every wheel of the vehicle it is on (the CarWheels under the nearest Rigidbody above it).
 class SkidSound : public MonoBehaviour {
-public:
+  public:
     Ref<AudioSource> source{"source"};
     std::vector<Ref<CarWheel>> wheels;
     float maxVolume = 0.7f;
@@ -29,7 +29,7 @@ public:
     void Update() override;
     void OnDisable() override;
 
-private:
+  private:
     float Slide() const;
     void Silence();
 

@@ -1,9 +1,8 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "platform/runtime/MonoBehaviour.h"
 
@@ -12,7 +11,7 @@ namespace cd {
 // The scene's skid marks: a ring of quads that sliding tyres lay down, the oldest overwritten
 // first. Disabled, it takes no new marks (armed vehicles drive without them).
 class SkidmarksManager : public MonoBehaviour {
-public:
+  public:
     struct Mark {
         glm::vec3 position{0.0f};
         glm::vec3 normal{0.0f, 1.0f, 0.0f};
@@ -27,7 +26,8 @@ public:
 
     // Lays a mark continuing `previous` (-1 starts a trail) and returns its index, or `previous`
     // when it is too close to lay another, or -1 while disabled.
-    int32_t AddSkidMark(const glm::vec3& position, const glm::vec3& normal, float intensity, int32_t previous);
+    int32_t AddSkidMark(const glm::vec3& position, const glm::vec3& normal, float intensity,
+                        int32_t previous);
     void Clear();
 
     const std::vector<Mark>& marks() const { return marks_; }
@@ -35,7 +35,7 @@ public:
 
     void Awake() override;
 
-private:
+  private:
     std::vector<Mark> marks_;
     int32_t next_ = 0;  // the slot the next mark takes once the ring is full
 };

@@ -24,8 +24,12 @@ CD_REFLECT(TrainController) {
         .Op("DisableTrain", &TrainController::DisableTrain);
 }
 
-void TrainController::EnableTrain() { running = true; }
-void TrainController::DisableTrain() { running = false; }
+void TrainController::EnableTrain() {
+    running = true;
+}
+void TrainController::DisableTrain() {
+    running = false;
+}
 
 void TrainController::Start() {
     TrainTrack* rails = track.get();

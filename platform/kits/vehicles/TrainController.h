@@ -14,7 +14,7 @@ class TrainTrack;
 // end. The wagon manager on the same object, when enabled, is moved with it after each step, so
 // the wagons never lag a step behind. `Tpspos` is where a rider steps off.
 class TrainController : public MonoBehaviour {
-public:
+  public:
     Ref<TrainTrack> track{"track"};
     Ref<Transform> Tpspos{"Tpspos"};
     float maxSpeed = 15.0f;      // m/s
@@ -33,7 +33,7 @@ public:
     void Start() override;
     void FixedUpdate() override;
 
-private:
+  private:
     void Advance(TrainTrack& rails, float dt);
     void MoveWagons(TrainTrack& rails, bool teleport);
 

@@ -1,9 +1,8 @@
 #pragma once
 
-#include <vector>
-
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <vector>
 
 #include "platform/runtime/MonoBehaviour.h"
 
@@ -16,7 +15,7 @@ class Transform;
 // distances wrap round; open, they stop at the ends. The curve is sampled on first use into a table of
 // lengths, so finding a point by distance is a search, not an integration.
 class TrainTrack : public MonoBehaviour {
-public:
+  public:
     std::vector<glm::vec3> points;
     bool closed = true;
     int samplesPerSegment = 24;
@@ -33,8 +32,7 @@ public:
     // has one so that it pushes what stands in the way; a teleport jumps there instead.
     void PlaceAt(Transform& object, float distance, bool teleport = false);
 
-
-private:
+  private:
     std::vector<glm::vec3> ControlPoints() const;
     void EnsureBuilt();
     size_t SampleBefore(float distance) const;

@@ -15,7 +15,7 @@ class TrainTrack;
 // after each of its steps; disabled, the wagons stay where they are. On an open track wagons that
 // would fall off the start bunch up at its first point.
 class WagonManager : public MonoBehaviour {
-public:
+  public:
     std::vector<Ref<Transform>> wagons;
     float spacing = 12.0f;  // m between neighbours, along the track
 

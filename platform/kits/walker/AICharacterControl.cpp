@@ -32,7 +32,8 @@ bool AICharacterControl::Ready() {
     if (!a || !character) return false;
     // The agent places the body; physics pushing it as well would make it drift off the path.
     // Kept so even when something (a revive) hands the body back to physics.
-    if (Rigidbody* body = a->GetComponent<Rigidbody>().get(); body && !body->isKinematic) body->isKinematic = true;
+    if (Rigidbody* body = a->GetComponent<Rigidbody>().get(); body && !body->isKinematic)
+        body->isKinematic = true;
     return true;
 }
 

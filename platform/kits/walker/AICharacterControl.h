@@ -19,11 +19,11 @@ class Transform;
 // `stoppingDistance` short of it), follows a target that moves, and stands while its character
 // is dead or while it is told to Stop.
 class AICharacterControl : public MonoBehaviour {
-public:
+  public:
     Ref<Transform> target{"target"};
-    Ref<NavMeshAgent> agent{"agent"};                  // on its object when not set
+    Ref<NavMeshAgent> agent{"agent"};                   // on its object when not set
     Ref<ThirdPersonController> character{"character"};  // on its object when not set
-    float repathDistance = 0.5f;  // the target moved this far: a new path
+    float repathDistance = 0.5f;                        // the target moved this far: a new path
     bool walking = true;
 
     // Whether it has reached the target (or has none) and stands.
@@ -36,7 +36,7 @@ public:
     void Start() override;
     void Update() override;
 
-private:
+  private:
     bool Ready();
 
     glm::vec3 planned_{0.0f};

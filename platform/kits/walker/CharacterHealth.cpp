@@ -76,9 +76,9 @@ void CharacterHealth::RunBindings() {
     const std::vector<ButtonBinding> bindings = onDead;
     for (size_t i = 0; i < bindings.size(); ++i) {
         const ButtonBinding& binding = bindings[i];
-        const std::string what = "CharacterHealth '" + (IsDestroyed() ? std::string("(destroyed)") : gameObject().Path()) +
-                                 "' onDead item " + std::to_string(i) + " (" + binding.component + "." +
-                                 binding.operation + ")";
+        const std::string what =
+            "CharacterHealth '" + (IsDestroyed() ? std::string("(destroyed)") : gameObject().Path()) +
+            "' onDead item " + std::to_string(i) + " (" + binding.component + "." + binding.operation + ")";
         Component* target = binding.target.get();
         if (!target) {
             Log::Error(what + ": its target is gone");

@@ -13,7 +13,7 @@ namespace cd {
 // walking controller marked dead), then the subclass's OnDeath, the `died` listeners and the
 // designer's `onDead` bindings run. Revive brings it back at full health.
 class CharacterHealth : public MonoBehaviour {
-public:
+  public:
     float maxHealth = 100.0f;
     float currentHealth = 100.0f;
     bool isDead = false;
@@ -32,12 +32,12 @@ public:
 
     void Awake() override;
 
-protected:
+  protected:
     // What a kind of character does when it dies (stops attacking, say). Runs before the listeners.
     virtual void OnDeath() {}
     virtual void OnRevive() {}
 
-private:
+  private:
     void Die();
     void RunBindings();
     void SetBodyActive(bool active);

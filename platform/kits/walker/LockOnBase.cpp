@@ -29,7 +29,8 @@ CD_REFLECT(LockOnBase) {
 void LockOnBase::Start() {
     if (!tpInput) tpInput = GetComponent<ShooterMeleeInput>();
     // The input calls this lock-on; one that found none on its own object is told of it here.
-    if (ShooterMeleeInput* input = tpInput.get(); input && !input->lockOn) input->lockOn = Ref<LockOnBase>(*this);
+    if (ShooterMeleeInput* input = tpInput.get(); input && !input->lockOn)
+        input->lockOn = Ref<LockOnBase>(*this);
 }
 
 ThirdPersonCamera* LockOnBase::camera() const {

@@ -24,7 +24,7 @@ class Transform;
 // none. A target is a living character (a CharacterHealth) within `range`, with one of
 // `targetTags` when any are given, other than the character itself; the nearest is taken.
 class LockOnBase : public MonoBehaviour {
-public:
+  public:
     Ref<ShooterMeleeInput> tpInput{"tpInput"};  // found on its object when not set
     float range = 12.0f;
     std::vector<std::string> targetTags;
@@ -53,14 +53,14 @@ public:
 
     void Start() override;
 
-protected:
+  protected:
     // The lock as a wanted state: with `locking` the camera locks on (not newly while the
     // character is in a custom action, when a lost target ends it), without it lets go. Unless the
     // character only strafes, its lock-in-strafe flag follows: strafing while locked on is
     // enabled, it is locking, and the camera has a target.
     void FollowLock(bool locking);
 
-private:
+  private:
     bool toggled_ = false;
     float lastSearch_ = -1e9f;
 };

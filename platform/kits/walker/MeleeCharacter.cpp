@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/kits/vehicles/Heading.h"
@@ -36,7 +35,8 @@ void MeleeCharacter::Update() {
     isAttacking = !isDead && now < attackEnds_;
     if (isDead) return;
     Transform* victim = target.get();
-    CharacterHealth* health = victim ? victim->gameObject().GetComponentInParent<CharacterHealth>().get() : nullptr;
+    CharacterHealth* health =
+        victim ? victim->gameObject().GetComponentInParent<CharacterHealth>().get() : nullptr;
     if (!victim || (health && health->isDead) || health == this) {
         Stand();
         return;
@@ -71,7 +71,8 @@ void MeleeCharacter::Update() {
 }
 
 void MeleeCharacter::Stand() {
-    if (ThirdPersonController* walker = GetComponent<ThirdPersonController>().get()) walker->Move(glm::vec3(0.0f));
+    if (ThirdPersonController* walker = GetComponent<ThirdPersonController>().get())
+        walker->Move(glm::vec3(0.0f));
 }
 
 void MeleeCharacter::FaceToward(const glm::vec3& direction, float dt) {

@@ -14,14 +14,14 @@ class Transform;
 // strikes it for `attackDamage` every `attackInterval` seconds. With a ThirdPersonController on
 // its object it walks up to a target within `chaseRange` first (0: never moves).
 class MeleeCharacter : public CharacterHealth {
-public:
+  public:
     Ref<Transform> target{"target"};
     float attackRange = 1.5f;
     float attackDamage = 10.0f;
     float attackInterval = 1.0f;  // seconds between strikes
     float chaseRange = 10.0f;
-    float chaseSpeed = 3.0f;      // m/s
-    float turnSpeed = 360.0f;     // degrees a second, when it turns itself
+    float chaseSpeed = 3.0f;   // m/s
+    float turnSpeed = 360.0f;  // degrees a second, when it turns itself
 
     // State, for an animator: striking now, and strikes landed.
     bool isAttacking = false;
@@ -29,10 +29,10 @@ public:
 
     void Update() override;
 
-protected:
+  protected:
     void OnDeath() override;
 
-private:
+  private:
     void Stand();
     void FaceToward(const glm::vec3& direction, float dt);
 

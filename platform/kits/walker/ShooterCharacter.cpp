@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/kits/vehicles/Heading.h"
@@ -88,7 +87,8 @@ bool ShooterCharacter::Fire() {
                           QueryTriggerInteraction::Ignore))
         return true;
     const Collider* collider = hit.collider.get();
-    CharacterHealth* health = collider ? collider->gameObject().GetComponentInParent<CharacterHealth>().get() : nullptr;
+    CharacterHealth* health =
+        collider ? collider->gameObject().GetComponentInParent<CharacterHealth>().get() : nullptr;
     if (!health || health == this) return true;
     lastShotHit = true;
     health->TakeDamage(damage);

@@ -16,11 +16,11 @@ class Transform;
 // `aimHeight` above its feet) to `aimHeight` above the target. The first thing the ray meets
 // takes the shot: a character's health loses `damage`, a wall in the way stops it.
 class ShooterCharacter : public CharacterHealth {
-public:
+  public:
     Ref<Transform> target{"target"};
     Ref<Transform> muzzle{"muzzle"};
     float range = 25.0f;
-    float fireRate = 2.0f;    // shots a second
+    float fireRate = 2.0f;  // shots a second
     float damage = 10.0f;
     float aimHeight = 1.4f;
     float turnSpeed = 360.0f;  // degrees a second, when it turns itself
@@ -36,10 +36,10 @@ public:
 
     void Update() override;
 
-protected:
+  protected:
     void OnDeath() override { isShooting = false; }
 
-private:
+  private:
     Transform* AliveTarget() const;
 
     float nextShot_ = 0.0f;

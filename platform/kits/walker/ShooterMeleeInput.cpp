@@ -121,7 +121,8 @@ void ShooterMeleeInput::Strike() {
         toward.y = 0.0f;
         const float distance = glm::length(toward);
         if (distance > best) continue;
-        if (distance > 1e-3f && glm::dot(toward / distance, glm::vec3(facing.x, 0.0f, facing.z)) < kFrontCos) continue;
+        if (distance > 1e-3f && glm::dot(toward / distance, glm::vec3(facing.x, 0.0f, facing.z)) < kFrontCos)
+            continue;
         best = distance;
         nearest = health;
     }
@@ -160,9 +161,11 @@ void ShooterMeleeInput::Shoot() {
     direction = glm::normalize(direction);
     ++shotsFired;
     RaycastHit hit;
-    if (!Physics::Raycast(origin, direction, shotRange, shotLayers, hit, QueryTriggerInteraction::Ignore)) return;
+    if (!Physics::Raycast(origin, direction, shotRange, shotLayers, hit, QueryTriggerInteraction::Ignore))
+        return;
     const Collider* collider = hit.collider.get();
-    CharacterHealth* health = collider ? collider->gameObject().GetComponentInParent<CharacterHealth>().get() : nullptr;
+    CharacterHealth* health =
+        collider ? collider->gameObject().GetComponentInParent<CharacterHealth>().get() : nullptr;
     if (health && !Own(*health)) health->TakeDamage(shotDamage);
 }
 

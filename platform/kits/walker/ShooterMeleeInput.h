@@ -22,10 +22,10 @@ class ThirdPersonController;
 // middle of the camera's view shows. `lockOnInput` is a
 // press for the lock-on to read. After every input update it calls its lock-on's UpdateLockOn.
 class ShooterMeleeInput : public MonoBehaviour {
-public:
-    Ref<ThirdPersonController> cc{"cc"};           // found on its object when not set
-    Ref<ThirdPersonCamera> tpCamera{"tpCamera"};   // found in the scene when not set
-    Ref<LockOnBase> lockOn{"lockOn"};              // found on its object when not set
+  public:
+    Ref<ThirdPersonController> cc{"cc"};          // found on its object when not set
+    Ref<ThirdPersonCamera> tpCamera{"tpCamera"};  // found in the scene when not set
+    Ref<LockOnBase> lockOn{"lockOn"};             // found on its object when not set
 
     float meleeDamage = 25.0f;
     float meleeRange = 1.6f;
@@ -59,7 +59,7 @@ public:
     void Start() override;
     void Update() override;
 
-private:
+  private:
     bool CanFight() const;
     void UpdateMelee(float now);
     void UpdateShooter(float now);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/kits/vehicles/Heading.h"
@@ -102,21 +101,23 @@ void ThirdPersonCamera::LateUpdate() {
 void ThirdPersonCamera::Place(const Transform& followed) {
     const glm::quat rotation = glm::angleAxis(glm::radians(yaw_), kUp) *
                                glm::angleAxis(glm::radians(pitch_), glm::vec3(1.0f, 0.0f, 0.0f));
-    const glm::vec3 pivot = followed.position() + kUp * height + rotation * glm::vec3(rightOffset, 0.0f, 0.0f);
+    const glm::vec3 pivot =
+        followed.position() + kUp * height + rotation * glm::vec3(rightOffset, 0.0f, 0.0f);
     const glm::vec3 back = rotation * glm::vec3(0.0f, 0.0f, -1.0f);
     currentDistance_ = ClearDistance(followed, pivot, back, std::max(0.0f, distance));
     transform().SetPositionAndRotation(pivot + back * currentDistance_, rotation);
 }
 
-float ThirdPersonCamera::ClearDistance(const Transform& followed, const glm::vec3& pivot, const glm::vec3& direction,
-                                       float wanted) const {
+float ThirdPersonCamera::ClearDistance(const Transform& followed, const glm::vec3& pivot,
+                                       const glm::vec3& direction, float wanted) const {
     const float nearest = std::min(wanted, std::max(0.0f, minDistance));
     glm::vec3 from = pivot;
     float travelled = 0.0f;
     // The character's own colliders do not count; look past them (a few times at most).
     for (int tries = 0; tries < 3; ++tries) {
         RaycastHit hit;
-        if (!Physics::Raycast(from, direction, wanted - travelled, collisionLayers, hit, QueryTriggerInteraction::Ignore))
+        if (!Physics::Raycast(from, direction, wanted - travelled, collisionLayers, hit,
+                              QueryTriggerInteraction::Ignore))
             return wanted;
         if (!IsOf(hit, followed)) return std::max(nearest, travelled + hit.distance - collisionOffset);
         travelled += hit.distance + 0.01f;

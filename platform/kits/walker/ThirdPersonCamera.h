@@ -19,21 +19,21 @@ class Transform;
 // heading; while `lockTarget` is set it swings to look from the target toward that one.
 // It sits on the camera's object (or the camera on a child of it).
 class ThirdPersonCamera : public MonoBehaviour {
-public:
+  public:
     Ref<Transform> target{"target"};
     Ref<Transform> lockTarget{"lockTarget"};
     float distance = 3.5f;
     float minDistance = 0.5f;
     float height = 1.6f;
-    float rightOffset = 0.0f;        // over the shoulder
-    float defaultPitch = 12.0f;      // degrees down, at start and after SnapBehindTarget
-    float xSpeed = 3.0f;             // degrees of yaw per unit of lookX
-    float ySpeed = 2.0f;             // degrees of pitch per unit of lookY
+    float rightOffset = 0.0f;    // over the shoulder
+    float defaultPitch = 12.0f;  // degrees down, at start and after SnapBehindTarget
+    float xSpeed = 3.0f;         // degrees of yaw per unit of lookX
+    float ySpeed = 2.0f;         // degrees of pitch per unit of lookY
     float yMinLimit = -30.0f;
     float yMaxLimit = 70.0f;
-    float behindSpeed = 4.0f;        // 1/s, swinging behind the target
-    float lockOnSpeed = 8.0f;        // 1/s, swinging toward the lock target
-    float collisionOffset = 0.2f;    // kept off what pulls it in
+    float behindSpeed = 4.0f;      // 1/s, swinging behind the target
+    float lockOnSpeed = 8.0f;      // 1/s, swinging toward the lock target
+    float collisionOffset = 0.2f;  // kept off what pulls it in
     LayerMask collisionLayers = Physics::kDefaultRaycastLayers;
     bool autoBehindTarget = false;
 
@@ -54,7 +54,7 @@ public:
     void Awake() override;
     void LateUpdate() override;
 
-private:
+  private:
     void Place(const Transform& followed);
     float ClearDistance(const Transform& followed, const glm::vec3& pivot, const glm::vec3& direction,
                         float wanted) const;

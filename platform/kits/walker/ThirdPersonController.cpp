@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/kits/vehicles/Heading.h"
@@ -63,7 +62,9 @@ constexpr float kSnapRate = 10.0f;         // 1/s: how fast it closes a gap to t
 constexpr float kProbeSkin = 0.05f;        // how far past the capsule the wall probes look
 constexpr float kDeadZone = 0.05f;
 
-glm::vec3 Flat(const glm::vec3& v) { return {v.x, 0.0f, v.z}; }
+glm::vec3 Flat(const glm::vec3& v) {
+    return {v.x, 0.0f, v.z};
+}
 
 glm::vec3 MoveTowards(const glm::vec3& from, const glm::vec3& to, float most) {
     const glm::vec3 delta = to - from;
@@ -77,7 +78,8 @@ glm::vec3 MoveTowards(const glm::vec3& from, const glm::vec3& to, float most) {
 void ThirdPersonController::Awake() {
     body_ = GetComponent<Rigidbody>();
     // Physics must never tip the capsule over; the controller turns it about the vertical itself.
-    if (Rigidbody* body = body_.get()) body->constraints = body->constraints | RigidbodyConstraints::FreezeRotation;
+    if (Rigidbody* body = body_.get())
+        body->constraints = body->constraints | RigidbodyConstraints::FreezeRotation;
     Shape();
 }
 
@@ -113,7 +115,9 @@ void ThirdPersonController::StopMoving() {
     sprint = false;
 }
 
-bool ThirdPersonController::CodeDrives() const { return codeMoves_ && Time::time() - codeTime_ <= kCodeMoveLifetime; }
+bool ThirdPersonController::CodeDrives() const {
+    return codeMoves_ && Time::time() - codeTime_ <= kCodeMoveLifetime;
+}
 
 bool ThirdPersonController::MovesItself() const {
     const Rigidbody* body = body_.get();
@@ -162,7 +166,8 @@ void ThirdPersonController::FixedUpdate() {
     isStrafing = !stopped && locomotionType != LocomotionType::OnlyFree &&
                  (locomotionType == LocomotionType::OnlyStrafe || lockInStrafe || strafeInput);
     isSprinting = !stopped && !CodeDrives() && sprint && magnitude > 0.1f;
-    const bool wantsJump = !stopped && jumpPressedTime_ >= 0.0f && Time::time() - jumpPressedTime_ <= kJumpBuffer;
+    const bool wantsJump =
+        !stopped && jumpPressedTime_ >= 0.0f && Time::time() - jumpPressedTime_ <= kJumpBuffer;
 
     if (MovesItself()) {
         Drive(*body_, wanted, wantsJump, dt);
@@ -195,7 +200,8 @@ void ThirdPersonController::Drive(Rigidbody& body, const glm::vec3& wanted, bool
 
     glm::vec3 want = wanted;
     KeepOffWalls(feet, want);
-    const float rate = std::max(0.0f, acceleration) * (isGrounded ? 1.0f : std::clamp(airControl, 0.0f, 1.0f));
+    const float rate =
+        std::max(0.0f, acceleration) * (isGrounded ? 1.0f : std::clamp(airControl, 0.0f, 1.0f));
     glm::vec3 horizontal = MoveTowards(Flat(velocity), want, rate * dt);
     KeepOffWalls(feet, horizontal);
     currentSpeed = glm::length(horizontal);
@@ -232,12 +238,13 @@ ThirdPersonController::Ground ThirdPersonController::FindGround(const glm::vec3&
     const glm::vec3 sphere = feet + kUp * radius_;
     const float off = radius_ * 0.5f;
     const std::array<glm::vec3, 5> offsets{glm::vec3(0.0f), glm::vec3(off, 0, 0), glm::vec3(-off, 0, 0),
-                                          glm::vec3(0, 0, off), glm::vec3(0, 0, -off)};
+                                           glm::vec3(0, 0, off), glm::vec3(0, 0, -off)};
     const float reach = radius_ + std::max(0.0f, groundCheckDistance);
     float best = std::max(0.0f, groundCheckDistance);
     for (const glm::vec3& offset : offsets) {
         RaycastHit hit;
-        if (!Physics::Raycast(sphere + offset, -kUp, reach, groundLayers, hit, QueryTriggerInteraction::Ignore))
+        if (!Physics::Raycast(sphere + offset, -kUp, reach, groundLayers, hit,
+                              QueryTriggerInteraction::Ignore))
             continue;
         if (hit.normal.y < minNormalY) continue;
         // The sphere's distance from the surface it would settle on.
@@ -258,7 +265,8 @@ void ThirdPersonController::KeepOffWalls(const glm::vec3& feet, glm::vec3& horiz
     const float minNormalY = std::cos(glm::radians(std::clamp(maxSlopeAngle, 0.0f, 89.0f)));
     // Above any step it could climb, and at the chest; both from the capsule's axis, inside it.
     const float top = std::max(radius_, height_ - 0.05f);
-    const std::array<float, 2> heights{std::min(top, std::max(0.0f, stepHeight) + 0.1f), std::min(top, height_ * 0.75f)};
+    const std::array<float, 2> heights{std::min(top, std::max(0.0f, stepHeight) + 0.1f),
+                                       std::min(top, height_ * 0.75f)};
     for (float h : heights) {
         RaycastHit hit;
         if (!Physics::Raycast(feet + kUp * h, direction, radius_ + kProbeSkin, groundLayers, hit,
@@ -279,7 +287,8 @@ bool ThirdPersonController::StepUp(Rigidbody& body, const glm::vec3& feet, const
     const float minNormalY = std::cos(glm::radians(std::clamp(maxSlopeAngle, 0.0f, 89.0f)));
     const float reach = radius_ + kProbeSkin;
     RaycastHit face;
-    if (!Physics::Raycast(feet + kUp * 0.05f, direction, reach, groundLayers, face, QueryTriggerInteraction::Ignore))
+    if (!Physics::Raycast(feet + kUp * 0.05f, direction, reach, groundLayers, face,
+                          QueryTriggerInteraction::Ignore))
         return false;
     if (face.normal.y >= minNormalY) return false;  // a ramp it walks up anyway
     const float over = stepHeight + 0.05f;
@@ -288,7 +297,8 @@ bool ThirdPersonController::StepUp(Rigidbody& body, const glm::vec3& feet, const
         return false;  // taller than a step: a wall
     RaycastHit top;
     const glm::vec3 above = Flat(face.point + direction * 0.05f) + kUp * (feet.y + over);
-    if (!Physics::Raycast(above, -kUp, over, groundLayers, top, QueryTriggerInteraction::Ignore)) return false;
+    if (!Physics::Raycast(above, -kUp, over, groundLayers, top, QueryTriggerInteraction::Ignore))
+        return false;
     if (top.normal.y < minNormalY) return false;
     const float rise = top.point.y - feet.y;
     if (rise <= 0.01f || rise > stepHeight) return false;

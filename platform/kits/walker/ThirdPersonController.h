@@ -26,17 +26,17 @@ class Transform;
 // While `isDead` or in a `customAction` it ignores every input and stands (falling if in the air).
 // The locomotion state fields are written by the controller for an animator to read.
 class ThirdPersonController : public MonoBehaviour {
-public:
+  public:
     Ref<Transform> cameraTransform{"cameraTransform"};
     LocomotionType locomotionType = LocomotionType::FreeWithStrafe;
-    float walkSpeed = 2.0f;         // m/s at full stick
+    float walkSpeed = 2.0f;  // m/s at full stick
     float sprintSpeed = 5.5f;
-    float acceleration = 14.0f;     // m/s² toward the wanted speed on the ground
-    float airControl = 0.3f;        // share of that in the air
-    float turnSpeed = 540.0f;       // degrees per second
-    float jumpHeight = 1.1f;        // metres
+    float acceleration = 14.0f;        // m/s² toward the wanted speed on the ground
+    float airControl = 0.3f;           // share of that in the air
+    float turnSpeed = 540.0f;          // degrees per second
+    float jumpHeight = 1.1f;           // metres
     float groundCheckDistance = 0.2f;  // below the feet, still standing
-    float maxSlopeAngle = 45.0f;    // steeper ground is a wall
+    float maxSlopeAngle = 45.0f;       // steeper ground is a wall
     float stepHeight = 0.3f;
     LayerMask groundLayers = Physics::kDefaultRaycastLayers;  // what it stands on and bumps into
 
@@ -44,8 +44,8 @@ public:
     float moveX = 0.0f;
     float moveY = 0.0f;
     bool sprint = false;
-    bool jump = false;          // a press; the controller clears it
-    bool strafeInput = false;   // held, e.g. while aiming
+    bool jump = false;         // a press; the controller clears it
+    bool strafeInput = false;  // held, e.g. while aiming
 
     // Flags that other components raise.
     bool isDead = false;
@@ -76,10 +76,10 @@ public:
     void Awake() override;
     void FixedUpdate() override;
 
-private:
+  private:
     struct Ground {
-        bool found = false;    // within groundCheckDistance below the feet, walkable
-        float gap = 0.0f;      // from the feet down to it
+        bool found = false;  // within groundCheckDistance below the feet, walkable
+        float gap = 0.0f;    // from the feet down to it
         glm::vec3 normal{0.0f, 1.0f, 0.0f};
     };
 

@@ -23,7 +23,9 @@ CD_REFLECT(DamageManager) {
         .Op("isDead", &DamageManager::isDead);
 }
 
-void DamageManager::Awake() { hitPoints_ = std::max(maxHitPoints, 0.0f); }
+void DamageManager::Awake() {
+    hitPoints_ = std::max(maxHitPoints, 0.0f);
+}
 
 float DamageManager::hitPointFraction() const {
     return maxHitPoints > 0.0f ? std::clamp(hitPoints_ / maxHitPoints, 0.0f, 1.0f) : 0.0f;
@@ -68,7 +70,8 @@ void DamageManager::DestroyObject() {
 void DamageManager::OnCollisionEnter(const Collision& collision) {
     if (!collisionDamage || dead_) return;
     const float speed = glm::length(collision.relativeVelocity);
-    if (speed > collisionSpeedThreshold) ApplyDamage((speed - collisionSpeedThreshold) * collisionDamagePerSpeed);
+    if (speed > collisionSpeedThreshold)
+        ApplyDamage((speed - collisionSpeedThreshold) * collisionDamagePerSpeed);
 }
 
 }  // namespace cd

@@ -14,7 +14,7 @@ namespace cd {
 // Hard hits can hurt too: with `collisionDamage` on, a collision faster than
 // `collisionSpeedThreshold` costs `collisionDamagePerSpeed` hit points for every m/s above it.
 class DamageManager : public MonoBehaviour {
-public:
+  public:
     float maxHitPoints = 100.0f;
     bool destroyOnDeath = true;
     bool collisionDamage = false;
@@ -38,7 +38,7 @@ public:
     void Awake() override;
     void OnCollisionEnter(const Collision& collision) override;
 
-private:
+  private:
     void Die();
     void DestroyObject();
 

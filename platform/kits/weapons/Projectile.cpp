@@ -36,16 +36,20 @@ constexpr float kSkipStep = 0.01f;
 // Enough for a shooter made of several parts lined up along the shot.
 constexpr int kMaxSkips = 8;
 
-bool Under(const Transform& transform, const Transform* root) { return root && transform.IsChildOf(*root); }
+bool Under(const Transform& transform, const Transform* root) {
+    return root && transform.IsChildOf(*root);
+}
 
 }  // namespace
 
 bool Projectile::RaycastPast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
-                             LayerMask layers, const Transform* skipA, const Transform* skipB, RaycastHit& hit) {
+                             LayerMask layers, const Transform* skipA, const Transform* skipB,
+                             RaycastHit& hit) {
     glm::vec3 from = origin;
     float travelled = 0.0f;
     for (int i = 0; i <= kMaxSkips && travelled < maxDistance; ++i) {
-        if (!Physics::Raycast(from, direction, maxDistance - travelled, layers, hit, QueryTriggerInteraction::Ignore))
+        if (!Physics::Raycast(from, direction, maxDistance - travelled, layers, hit,
+                              QueryTriggerInteraction::Ignore))
             return false;
         const Transform& struck = hit.collider->transform();
         if (!Under(struck, skipA) && !Under(struck, skipB)) {
@@ -69,7 +73,9 @@ void Projectile::Launch(const glm::vec3& direction, Ref<GameObject> owner) {
     transform().LookAt(transform().position() + along);
 }
 
-bool Projectile::Owned(const Transform& t) const { return owner_ && t.IsChildOf(owner_->transform()); }
+bool Projectile::Owned(const Transform& t) const {
+    return owner_ && t.IsChildOf(owner_->transform());
+}
 
 void Projectile::FixedUpdate() {
     if (exploded_) return;

@@ -1,8 +1,7 @@
 #pragma once
 
-#include <memory>
-
 #include <glm/glm.hpp>
+#include <memory>
 
 #include "platform/physics/Physics.h"
 #include "platform/runtime/MonoBehaviour.h"
@@ -23,13 +22,13 @@ struct RaycastHit;
 // both falling linearly to nothing at the edge. Whatever belongs to its owner (the shooter's
 // hierarchy) is never struck nor hurt, and neither are its own colliders.
 class Projectile : public MonoBehaviour {
-public:
-    float speed = 150.0f;        // m/s at launch
-    float damage = 50.0f;        // hit points, at the centre of the burst
-    float blastRadius = 4.0f;    // m; 0 hurts only what it strikes
-    float impulse = 3000.0f;     // N·s, at the centre of the burst
-    float lifetime = 3.0f;       // s before it bursts in the air
-    float gravityScale = 0.0f;   // 0 flies straight, as a rocket does
+  public:
+    float speed = 150.0f;       // m/s at launch
+    float damage = 50.0f;       // hit points, at the centre of the burst
+    float blastRadius = 4.0f;   // m; 0 hurts only what it strikes
+    float impulse = 3000.0f;    // N·s, at the centre of the burst
+    float lifetime = 3.0f;      // s before it bursts in the air
+    float gravityScale = 0.0f;  // 0 flies straight, as a rocket does
     LayerMask hitLayers = Physics::kDefaultRaycastLayers;
     std::shared_ptr<Prefab> explosionPrefab;  // effect left where it bursts, when set
 
@@ -46,12 +45,13 @@ public:
 
     // The nearest collider on `layers` along the ray within `maxDistance`, looking past colliders
     // under `skipA` or `skipB` (either may be null) and past triggers.
-    static bool RaycastPast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, LayerMask layers,
-                            const Transform* skipA, const Transform* skipB, RaycastHit& hit);
+    static bool RaycastPast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                            LayerMask layers, const Transform* skipA, const Transform* skipB,
+                            RaycastHit& hit);
 
     void FixedUpdate() override;
 
-private:
+  private:
     void Burst(const glm::vec3& point, Collider* struck);
     bool Owned(const Transform& transform) const;
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <glm/gtc/constants.hpp>
 
 #include "platform/runtime/Camera.h"
@@ -66,7 +65,8 @@ void WeaponCameraEffect::RestoreRest() {
 
 void WeaponCameraEffect::LateUpdate() {
     Transform& t = transform();
-    const bool ours = offsetApplied_ && t.localPosition() == writtenPosition_ && t.localRotation() == writtenRotation_;
+    const bool ours =
+        offsetApplied_ && t.localPosition() == writtenPosition_ && t.localRotation() == writtenRotation_;
     if (!ours) {
         restPosition_ = t.localPosition();
         restRotation_ = t.localRotation();
@@ -83,8 +83,8 @@ void WeaponCameraEffect::LateUpdate() {
         return;
     }
     const float phase = glm::two_pi<float>() * shakeFrequency * elapsed_;
-    const glm::vec3 offset(std::sin(phase) * shakeAmplitude * s, std::sin(phase * 1.37f + 1.0f) * shakeAmplitude * s,
-                           -kickBack * s);
+    const glm::vec3 offset(std::sin(phase) * shakeAmplitude * s,
+                           std::sin(phase * 1.37f + 1.0f) * shakeAmplitude * s, -kickBack * s);
     // Negative about x tips the view up.
     const glm::quat tip = glm::angleAxis(glm::radians(-kickPitch * s), glm::vec3(1.0f, 0.0f, 0.0f));
     t.SetLocalPosition(restPosition_ + restRotation_ * offset);

@@ -17,13 +17,13 @@ namespace cd {
 // It moves its own object's local pose, on top of whatever else placed it that frame; put it on
 // the camera object under the rig rather than on a rig that places itself in LateUpdate.
 class WeaponCameraEffect : public MonoBehaviour {
-public:
+  public:
     Ref<WeaponLauncher> launcher{"launcher"};
-    float kickBack = 0.25f;       // m back along the view at the shot
-    float kickPitch = 2.0f;       // degrees up at the shot
-    float shakeAmplitude = 0.05f; // m
-    float shakeFrequency = 18.0f; // Hz
-    float duration = 0.4f;        // s to settle
+    float kickBack = 0.25f;        // m back along the view at the shot
+    float kickPitch = 2.0f;        // degrees up at the shot
+    float shakeAmplitude = 0.05f;  // m
+    float shakeFrequency = 18.0f;  // Hz
+    float duration = 0.4f;         // s to settle
 
     // Starts the kick, as a shot does.
     void Kick();
@@ -35,7 +35,7 @@ public:
     void OnDisable() override;
     void LateUpdate() override;
 
-private:
+  private:
     bool Concerns(WeaponLauncher& shooter) const;
     void RestoreRest();
 

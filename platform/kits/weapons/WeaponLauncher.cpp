@@ -97,8 +97,14 @@ void WeaponLauncher::ShowHud(bool show) {
     if (GameObject* hud = hudObject.get(); hud && hud->activeSelf() != show) hud->SetActive(show);
 }
 
-void WeaponLauncher::OnEnable() { ShowHud(displayHud); }
-void WeaponLauncher::OnDisable() { ShowHud(false); }
-void WeaponLauncher::Update() { ShowHud(displayHud); }
+void WeaponLauncher::OnEnable() {
+    ShowHud(displayHud);
+}
+void WeaponLauncher::OnDisable() {
+    ShowHud(false);
+}
+void WeaponLauncher::Update() {
+    ShowHud(displayHud);
+}
 
 }  // namespace cd

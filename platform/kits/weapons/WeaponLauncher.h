@@ -1,9 +1,8 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
-
 #include <glm/glm.hpp>
+#include <memory>
 
 #include "platform/physics/Physics.h"
 #include "platform/runtime/Event.h"
@@ -30,14 +29,14 @@ class Transform;
 // `displayHud` asks for the weapon's HUD: `hudObject` (a crosshair, say) is shown while the flag
 // is set and the launcher is on.
 class WeaponLauncher : public MonoBehaviour {
-public:
-    Ref<Transform> muzzle{"muzzle"};                // this object when not set
+  public:
+    Ref<Transform> muzzle{"muzzle"};  // this object when not set
     Ref<Camera> currentCamera{"currentCamera"};
-    Ref<GameObject> owner{"owner"};                 // never hit by its own shots; this object's root when not set
+    Ref<GameObject> owner{"owner"};  // never hit by its own shots; this object's root when not set
     Ref<GameObject> hudObject{"hudObject"};
     bool displayHud = false;
-    float fireInterval = 0.5f;  // s
-    float aimDistance = 500.0f; // how far the crosshair looks for a target
+    float fireInterval = 0.5f;   // s
+    float aimDistance = 500.0f;  // how far the crosshair looks for a target
     std::shared_ptr<Prefab> projectilePrefab;
     // Settings of the projectiles the launcher sets up itself.
     float projectileSpeed = 150.0f;
@@ -60,7 +59,7 @@ public:
     void OnDisable() override;
     void Update() override;
 
-private:
+  private:
     glm::vec3 AimDirection(const glm::vec3& from, const glm::vec3& barrel, const Transform* ownerRoot) const;
     void Configure(Projectile& projectile) const;
     void ShowHud(bool show);

@@ -15,7 +15,7 @@ class WeaponLauncher;
 // The report of a gun: each shot of `launcher` (the one on this object when not set) plays `shot`
 // once on `source` (this object's AudioSource when not set), over any shot still ringing.
 class WeaponLauncherSound : public MonoBehaviour {
-public:
+  public:
     Ref<WeaponLauncher> launcher{"launcher"};
     Ref<AudioSource> source{"source"};
     std::shared_ptr<AudioClip> shot;
@@ -24,7 +24,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     void Fired(WeaponLauncher& from);
 
     Event<WeaponLauncher&>::Id subscription_ = 0;

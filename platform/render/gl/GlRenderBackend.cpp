@@ -5,13 +5,13 @@
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
-#include "platform/runtime/Camera.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/Material.h"
 #include "platform/render/MaterialDrawParams.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/gl/GlShaderSources.h"
+#include "platform/runtime/Camera.h"
 #include "platform/runtime/Transform.h"
 
 namespace cd {
@@ -53,14 +53,29 @@ GlRenderBackend::GlRenderBackend() {
     color_ = std::make_unique<GlProgram>("color", S::kColorVertex, S::kColorFragment);
 
     const GlProgram& l = *lit_;
-    litUniforms_ = {l.Uniform("uModel"),        l.Uniform("uNormalMatrix"),  l.Uniform("uViewProjection"),
-                    l.Uniform("uShadowMatrix"), l.Uniform("uUvTransform"),   l.Uniform("uMainTex"),
-                    l.Uniform("uShadowMap"),    l.Uniform("uColor"),         l.Uniform("uEmission"),
-                    l.Uniform("uUnlit"),        l.Uniform("uSunDirection"),  l.Uniform("uSunColor"),
-                    l.Uniform("uAmbientSky"),   l.Uniform("uAmbientGround"), l.Uniform("uEye"),
-                    l.Uniform("uFogColor"),     l.Uniform("uFog"),           l.Uniform("uShadow"),
-                    l.Uniform("uDecal"),        l.Uniform("uDecalUvTransform"), l.Uniform("uPearlescent"),
-                    l.Uniform("uDecalColor"),   l.Uniform("uPaint")};
+    litUniforms_ = {l.Uniform("uModel"),
+                    l.Uniform("uNormalMatrix"),
+                    l.Uniform("uViewProjection"),
+                    l.Uniform("uShadowMatrix"),
+                    l.Uniform("uUvTransform"),
+                    l.Uniform("uMainTex"),
+                    l.Uniform("uShadowMap"),
+                    l.Uniform("uColor"),
+                    l.Uniform("uEmission"),
+                    l.Uniform("uUnlit"),
+                    l.Uniform("uSunDirection"),
+                    l.Uniform("uSunColor"),
+                    l.Uniform("uAmbientSky"),
+                    l.Uniform("uAmbientGround"),
+                    l.Uniform("uEye"),
+                    l.Uniform("uFogColor"),
+                    l.Uniform("uFog"),
+                    l.Uniform("uShadow"),
+                    l.Uniform("uDecal"),
+                    l.Uniform("uDecalUvTransform"),
+                    l.Uniform("uPearlescent"),
+                    l.Uniform("uDecalColor"),
+                    l.Uniform("uPaint")};
     const GlProgram& s = *sky_;
     skyUniforms_ = {s.Uniform("uInverseViewProjection"), s.Uniform("uSkyColor"),
                     s.Uniform("uHorizonColor"),          s.Uniform("uGroundColor"),

@@ -1,10 +1,9 @@
 #pragma once
 
+#include <glm/glm.hpp>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "platform/anim/AnimationClip.h"
 #include "platform/runtime/GameObject.h"
@@ -43,6 +42,8 @@ inline GameObject& MakeWalker(const char* name = "Walker") {
     return root;
 }
 
-inline float BodyX(GameObject& root) { return root.transform().Find("Body")->localPosition().x; }
+inline float BodyX(GameObject& root) {
+    return root.transform().Find("Body")->localPosition().x;
+}
 
 }  // namespace cd::test

@@ -7,8 +7,8 @@
 
 #include "platform/anim/Animation.h"
 #include "platform/anim/AnimationClipLibrary.h"
-#include "platform/runtime/SceneFile.h"
 #include "platform/runtime/MissingReferenceError.h"
+#include "platform/runtime/SceneFile.h"
 #include "support/TestWorld.h"
 #include "tests/platform/anim/AnimTestSupport.h"
 

@@ -63,8 +63,8 @@ AnimatorCondition When(Mode mode, const char* parameter, float threshold = 0.0f)
 // Idle (x 0), Run (x 10), Jump (x 20, half a second, once), Crouch (x 30), Fall (x 40).
 std::shared_ptr<AnimatorController> Locomotion() {
     auto c = std::make_shared<AnimatorController>();
-    c->parameters = {Param("speed", Type::Float), Param("grounded", Type::Bool, true), Param("jump", Type::Trigger),
-                     Param("stance", Type::Int)};
+    c->parameters = {Param("speed", Type::Float), Param("grounded", Type::Bool, true),
+                     Param("jump", Type::Trigger), Param("stance", Type::Int)};
     c->states = {ClipState("Idle", test::HoldClip("Idle", "Body", 0, 1, true)),
                  ClipState("Run", test::HoldClip("Run", "Body", 10, 1, true)),
                  ClipState("Jump", test::HoldClip("Jump", "Body", 20, 0.5f, false)),
@@ -104,17 +104,33 @@ TEST(AnimatorTest, ParameterChangesLeadToTheirStates) {
     const std::vector<TransitionCase> cases = {
         {"stays in the default state", [](Animator&) {}, 10, "Idle", 0},
         {"greater", [](Animator& a) { a.SetFloat("speed", 1.0f); }, 1, "Run", 10},
-        {"greater needs more than the threshold", [](Animator& a) { a.SetFloat("speed", 0.5f); }, 5, "Idle", 0},
-        {"less takes it back", [](Animator& a) { a.SetFloat("speed", 1.0f); a.SetFloat("speed", 0.2f); }, 5, "Idle", 0},
+        {"greater needs more than the threshold", [](Animator& a) { a.SetFloat("speed", 0.5f); }, 5, "Idle",
+         0},
+        {"less takes it back",
+         [](Animator& a) {
+             a.SetFloat("speed", 1.0f);
+             a.SetFloat("speed", 0.2f);
+         },
+         5, "Idle", 0},
         {"equals on an int", [](Animator& a) { a.SetInteger("stance", 2); }, 1, "Crouch", 30},
-        {"not equal leaves", [](Animator& a) { a.SetInteger("stance", 2); a.SetInteger("stance", 1); }, 3, "Idle", 0},
+        {"not equal leaves",
+         [](Animator& a) {
+             a.SetInteger("stance", 2);
+             a.SetInteger("stance", 1);
+         },
+         3, "Idle", 0},
         {"false from any state", [](Animator& a) { a.SetBool("grounded", false); }, 1, "Fall", 40},
-        {"any state waits for its condition to change",
-         [](Animator& a) { a.SetBool("grounded", false); }, 30, "Fall", 40},
+        {"any state waits for its condition to change", [](Animator& a) { a.SetBool("grounded", false); }, 30,
+         "Fall", 40},
         {"true goes back", [](Animator& a) { a.SetBool("grounded", false); }, 2, "Idle", 0,
          [](Animator& a) { a.SetBool("grounded", true); }},
         {"trigger from any state", [](Animator& a) { a.SetTrigger("jump"); }, 1, "Jump", 20},
-        {"a reset trigger is not taken", [](Animator& a) { a.SetTrigger("jump"); a.ResetTrigger("jump"); }, 5, "Idle", 0},
+        {"a reset trigger is not taken",
+         [](Animator& a) {
+             a.SetTrigger("jump");
+             a.ResetTrigger("jump");
+         },
+         5, "Idle", 0},
         {"the jump ends at its exit time", [](Animator& a) { a.SetTrigger("jump"); }, 32, "Idle", 0},
     };
     for (const auto& c : cases) {
@@ -183,8 +199,8 @@ TEST(AnimatorTest, AnInterruptedCrossfadeFadesOutFromThePoseItHadReached) {
     test::TestWorld w;
     GameObject& walker = test::MakeWalker();
     auto controller = Locomotion();
-    controller->transitions[2].duration = 0.5f;  // Idle to Run
-    controller->transitions[0].duration = 0.5f;  // any state to Jump
+    controller->transitions[2].duration = 0.5f;   // Idle to Run
+    controller->transitions[0].duration = 0.5f;   // any state to Jump
     controller->states[2].motion->length = 5.0f;  // a long jump, so it does not end here
     controller->states[2].motion->channels[0].times[1] = 5.0f;
     Animator& animator = MakeAnimator(walker, controller);
@@ -272,11 +288,11 @@ TEST(AnimatorTest, ABlendByAParameterWeighsItsTwoNearestClipsAndKeepsThemInStep)
         float length;
     };
     for (const Case& k : std::vector<Case>{{-1, 0, {1, 0, 0}, 2.0f},
-                                          {0, 0, {1, 0, 0}, 2.0f},
-                                          {1, 5, {0.5f, 0.5f, 0}, 1.5f},
-                                          {3, 12.5f, {0, 0.75f, 0.25f}, 0.875f},
-                                          {6, 20, {0, 0, 1}, 0.5f},
-                                          {9, 20, {0, 0, 1}, 0.5f}}) {
+                                           {0, 0, {1, 0, 0}, 2.0f},
+                                           {1, 5, {0.5f, 0.5f, 0}, 1.5f},
+                                           {3, 12.5f, {0, 0.75f, 0.25f}, 0.875f},
+                                           {6, 20, {0, 0, 1}, 0.5f},
+                                           {9, 20, {0, 0, 1}, 0.5f}}) {
         SCOPED_TRACE(k.speed);
         animator.SetFloat("speed", k.speed);
         w.Frames(1);
@@ -355,7 +371,7 @@ TEST(AnimatorTest, AControllerThatDoesNotHoldTogetherIsRefusedWithItsMistake) {
 }
 
 class UpdateOrderProbe : public MonoBehaviour {
-public:
+  public:
     std::vector<std::string>* calls = nullptr;
     Animator* animator = nullptr;
     void Update() override {
@@ -363,7 +379,8 @@ public:
         animator->SetFloat("speed", 2.0f);
     }
     void OnAnimatorIK(int layer) override {
-        calls->push_back("IK " + std::to_string(layer) + " x=" + std::to_string(static_cast<int>(test::BodyX(gameObject()))));
+        calls->push_back("IK " + std::to_string(layer) +
+                         " x=" + std::to_string(static_cast<int>(test::BodyX(gameObject()))));
     }
     void LateUpdate() override { calls->push_back("LateUpdate"); }
 };
@@ -483,7 +500,8 @@ TEST(AnimatorTest, AControllerComesFromASceneFile) {
             try {
                 SceneFile::Build(WriteScene("citydrive_anim_broken.json", broken));
             } catch (const SceneFileError& error) {
-                EXPECT_NE(std::string(error.what()).find("leads to an unknown state"), std::string::npos) << error.what();
+                EXPECT_NE(std::string(error.what()).find("leads to an unknown state"), std::string::npos)
+                    << error.what();
                 throw;
             }
         },

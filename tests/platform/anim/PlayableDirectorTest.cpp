@@ -17,7 +17,7 @@ namespace cd {
 
 // What a cut-scene calls: its calls, with the time they came at.
 class CutSceneListener : public MonoBehaviour {
-public:
+  public:
     static std::vector<std::string>& Calls() {
         static std::vector<std::string> calls;
         return calls;
@@ -26,7 +26,9 @@ public:
     void Finish() { Calls().push_back("finish"); }
 };
 
-CD_REFLECT(CutSceneListener) { type.Op("Cue", &CutSceneListener::Cue).Op("Finish", &CutSceneListener::Finish); }
+CD_REFLECT(CutSceneListener) {
+    type.Op("Cue", &CutSceneListener::Cue).Op("Finish", &CutSceneListener::Finish);
+}
 
 namespace {
 
@@ -102,9 +104,9 @@ TEST(PlayableDirectorTest, TracksAnimateSwitchAndSignalAlongTheTimeline) {
         std::vector<std::string> calls;
     };
     const std::vector<Frame> frames = {
-        {2.5f, false, {"start"}},          // 0.25 s; the cue at 0 comes with the first step
-        {5.0f, true, {"start"}},           // 0.5
-        {7.5f, true, {"start"}},           // 0.75
+        {2.5f, false, {"start"}},             // 0.25 s; the cue at 0 comes with the first step
+        {5.0f, true, {"start"}},              // 0.5
+        {7.5f, true, {"start"}},              // 0.75
         {10.0f, false, {"start", "middle"}},  // 1.0
         {10.0f, false, {"start", "middle"}},  // 1.25: between clips the flight holds its end
         {20.0f, false, {"start", "middle"}},  // 1.5
@@ -145,7 +147,8 @@ TEST(PlayableDirectorTest, HoldKeepsTheLastFrameAndLoopCallsTheSignalsAgain) {
         s.w.Frames(9);  // 2.25 s: once round and a quarter second on
         EXPECT_DOUBLE_EQ(s.player->time(), 0.25);
         EXPECT_NEAR(s.x(), 2.5f, 1e-4f);
-        EXPECT_EQ(CutSceneListener::Calls(), (std::vector<std::string>{"start", "middle", "finish", "start"}));
+        EXPECT_EQ(CutSceneListener::Calls(),
+                  (std::vector<std::string>{"start", "middle", "finish", "start"}));
     }
 }
 
@@ -161,7 +164,8 @@ TEST(PlayableDirectorTest, PauseHoldsTheTimeAndMovingItByHandCallsNothing) {
     EXPECT_NEAR(s.x(), 20.0f, 1e-4f);
     s.player->Resume();
     s.w.Frames(1);
-    EXPECT_EQ(CutSceneListener::Calls(), (std::vector<std::string>{"start", "finish"})) << "the middle was skipped";
+    EXPECT_EQ(CutSceneListener::Calls(), (std::vector<std::string>{"start", "finish"}))
+        << "the middle was skipped";
 
     // Set while stopped, the time is where the next play starts, its signals included.
     s.player->Stop();

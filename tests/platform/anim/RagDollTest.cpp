@@ -6,8 +6,8 @@
 
 #include "platform/anim/Animator.h"
 #include "platform/anim/RagDoll.h"
-#include "platform/physics/Joint.h"
 #include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/Joint.h"
 #include "platform/physics/Rigidbody.h"
 #include "support/TestWorld.h"
 #include "tests/platform/physics/PhysicsTestSupport.h"
@@ -31,10 +31,12 @@ GameObject& MakeFigure(const glm::vec3& at) {
     Node("Head", torso, {0, 0.6f, 0});
     for (float side : {-1.0f, 1.0f}) {
         const char* s = side < 0 ? "L" : "R";
-        Transform& arm = Node((std::string("UpperArm") + s).c_str(), torso, {0.25f * side, 0.55f, 0}).transform();
+        Transform& arm =
+            Node((std::string("UpperArm") + s).c_str(), torso, {0.25f * side, 0.55f, 0}).transform();
         Transform& forearm = Node((std::string("LowerArm") + s).c_str(), arm, {0, -0.3f, 0}).transform();
         Node((std::string("Hand") + s).c_str(), forearm, {0, -0.28f, 0});
-        Transform& leg = Node((std::string("UpperLeg") + s).c_str(), torso, {0.12f * side, -0.05f, 0}).transform();
+        Transform& leg =
+            Node((std::string("UpperLeg") + s).c_str(), torso, {0.12f * side, -0.05f, 0}).transform();
         Transform& shin = Node((std::string("LowerLeg") + s).c_str(), leg, {0, -0.45f, 0}).transform();
         Node((std::string("Foot") + s).c_str(), shin, {0, -0.4f, 0});
     }
@@ -62,7 +64,9 @@ std::shared_ptr<AnimatorController> Walk() {
     return controller;
 }
 
-bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(const glm::vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 struct FallCase {
     const char* what;
@@ -70,7 +74,8 @@ struct FallCase {
 };
 
 TEST(RagDollTest, AFigureFallsSettlesAndStaysAboveTheGround) {
-    for (const FallCase& c : {FallCase{"dropped where it stands", {0, 0, 0}}, FallCase{"hit from the side", {6, 2, 1}}}) {
+    for (const FallCase& c :
+         {FallCase{"dropped where it stands", {0, 0, 0}}, FallCase{"hit from the side", {6, 2, 1}}}) {
         SCOPED_TRACE(c.what);
         test::TestWorld w;
         test::MakeGround();

@@ -322,8 +322,7 @@ TEST_F(ConsoleTest, SceneLoadsAndStartsOrSaysWhyNot) {
 
     EXPECT_THAT(ErrorOf("scene Nowhere"),
                 HasSubstr("scene Nowhere did not load: Scene 'Nowhere' couldn't be loaded"));
-    EXPECT_THAT(ErrorOf("scene Broken"),
-                HasSubstr("scene Broken did not load: bad file at 'Wheel'"));
+    EXPECT_THAT(ErrorOf("scene Broken"), HasSubstr("scene Broken did not load: bad file at 'Wheel'"));
     EXPECT_EQ(SceneManager::GetActiveScene().name, "Garage") << "a failed load keeps the scene";
 }
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/console/Console.h"
 #include "platform/backend/sdl/ConsoleWindow.h"
+#include "platform/console/Console.h"
 #include "platform/runtime/GameObject.h"
 #include "support/TestWorld.h"
 

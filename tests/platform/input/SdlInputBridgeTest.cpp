@@ -1,10 +1,10 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include "platform/backend/sdl/SdlInputBridge.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputActions.h"
 #include "platform/input/InputSystem.h"
-#include "platform/backend/sdl/SdlInputBridge.h"
 #include "support/TestWorld.h"
 
 namespace cd {

@@ -1,10 +1,9 @@
-#include "platform/kits/walker/AICharacterControl.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
 
+#include "platform/kits/walker/AICharacterControl.h"
 #include "platform/kits/walker/ThirdPersonController.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/physics/Rigidbody.h"

@@ -1,5 +1,3 @@
-#include "platform/kits/vehicles/BikeController.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,6 +5,7 @@
 #include <set>
 
 #include "platform/kits/vehicles/BikeCamera.h"
+#include "platform/kits/vehicles/BikeController.h"
 #include "platform/kits/vehicles/BikeSettings.h"
 #include "platform/kits/vehicles/CarWheel.h"
 #include "platform/physics/Rigidbody.h"
@@ -24,7 +23,7 @@ const float kUpright45 = std::cos(glm::radians(45.0f));
 // A 200 kg motorbike and a 90 kg bicycle far apart on a wide ground box, and a bike camera on
 // the motorbike, from the scene fixture.
 class BikeControllerTest : public ::testing::Test {
-protected:
+  protected:
     test::TestWorld w;
     BikeController* bike = nullptr;
     BikeController* bicycle = nullptr;
@@ -107,7 +106,10 @@ TEST_F(BikeControllerTest, MotorbikeAcceleratesThroughItsGearsToItsTopSpeed) {
 
 // A held turn each way at town and at road speed: the bike turns, leans into the turn and stays up.
 TEST_F(BikeControllerTest, TurnsLeaningIntoTheTurnWithoutFalling) {
-    struct Case { float steer; float kmh; };
+    struct Case {
+        float steer;
+        float kmh;
+    };
     for (const Case c : {Case{1.0f, 40.0f}, Case{-1.0f, 40.0f}, Case{1.0f, 90.0f}}) {
         SCOPED_TRACE(testing::Message() << "steer " << c.steer << " at " << c.kmh);
         AccelerateTo(*bike, c.kmh);

@@ -1,10 +1,9 @@
-#include "platform/kits/vehicles/BoatController.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
 
+#include "platform/kits/vehicles/BoatController.h"
 #include "platform/kits/vehicles/CarController.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/runtime/GameObject.h"
@@ -36,7 +35,8 @@ TEST(CarBoatTest, FloatsAtItsDepthDrivesAndTurnsOnTheWater) {
     w.Seconds(6.0);
     EXPECT_GT(boat.speed(), 25.0f);
     EXPECT_GT(boatObject.transform().position().z, 20.0f);
-    EXPECT_NEAR(boatObject.transform().position().y, -boat.floatDepth, 0.3f) << "stays on the water under way";
+    EXPECT_NEAR(boatObject.transform().position().y, -boat.floatDepth, 0.3f)
+        << "stays on the water under way";
 
     car.steerInput = 1.0f;
     w.Seconds(2.0);

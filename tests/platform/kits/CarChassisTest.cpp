@@ -1,11 +1,10 @@
-#include "platform/kits/vehicles/CarChassis.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "platform/kits/vehicles/CarCamera.h"
 #include "platform/kits/vehicles/CarCameraSettings.h"
+#include "platform/kits/vehicles/CarChassis.h"
 #include "platform/kits/vehicles/CarController.h"
 #include "platform/kits/vehicles/DashboardInputs.h"
 #include "platform/kits/vehicles/DrivingControls.h"
@@ -23,7 +22,7 @@ const std::filesystem::path kFixtures = std::filesystem::path(CITYDRIVE_TEST_DIR
 
 // The car with its visible body on a child, the camera rig and the HUD's controls and dashboard.
 class CarChassisTest : public ::testing::Test {
-protected:
+  protected:
     test::TestWorld w;
     CarController* car = nullptr;
     CarChassis* chassis = nullptr;
@@ -87,7 +86,8 @@ TEST_F(CarChassisTest, SceneFilesWireTheCameraControlsAndDashboard) {
     auto& dashboard = *GameObject::Find("/HUD/Dashboard")->GetComponent<DashboardInputs>();
     EXPECT_GT(dashboard.KMH, 10.0f);
     EXPECT_FALSE(GameObject::Find("/HUD/Dashboard/Speed")->GetComponent<Text>()->text.empty());
-    EXPECT_EQ(GameObject::Find("/HUD/Dashboard/Gear")->GetComponent<Text>()->text, std::to_string(car->currentGear));
+    EXPECT_EQ(GameObject::Find("/HUD/Dashboard/Gear")->GetComponent<Text>()->text,
+              std::to_string(car->currentGear));
 }
 
 }  // namespace

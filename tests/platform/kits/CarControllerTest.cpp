@@ -1,10 +1,9 @@
-#include "platform/kits/vehicles/CarController.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
 
+#include "platform/kits/vehicles/CarController.h"
 #include "platform/kits/vehicles/CarWheel.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/runtime/GameObject.h"
@@ -18,7 +17,7 @@ namespace {
 
 // A 1200 kg car on four wheels standing on a wide ground box, from the scene fixture.
 class CarControllerTest : public ::testing::Test {
-protected:
+  protected:
     test::TestWorld w;
     CarController* car = nullptr;
     Rigidbody* body = nullptr;

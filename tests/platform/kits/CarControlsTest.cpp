@@ -1,5 +1,3 @@
-#include "platform/kits/vehicles/DrivingControls.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,6 +7,7 @@
 #include "platform/kits/vehicles/CarCameraSettings.h"
 #include "platform/kits/vehicles/CarController.h"
 #include "platform/kits/vehicles/DashboardInputs.h"
+#include "platform/kits/vehicles/DrivingControls.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/runtime/Camera.h"
@@ -23,7 +22,7 @@ namespace {
 
 // The car fixture with on-screen controls beside it.
 class CarControlsTest : public ::testing::Test {
-protected:
+  protected:
     test::TestWorld w;
     CarController* car = nullptr;
 
@@ -51,7 +50,9 @@ struct ChoiceCase {
     int stored;  // -1: nothing stored
     int used;
 };
-void PrintTo(const ChoiceCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const ChoiceCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class CarControlsChoiceTest : public CarControlsTest, public ::testing::WithParamInterface<ChoiceCase> {};
 

@@ -1,11 +1,10 @@
-#include "platform/kits/vehicles/CarWheel.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
 
 #include "platform/kits/vehicles/CarController.h"
+#include "platform/kits/vehicles/CarWheel.h"
 #include "platform/kits/vehicles/SkidmarksManager.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/runtime/GameObject.h"
@@ -17,7 +16,7 @@ namespace cd {
 namespace {
 
 class CarWheelTest : public ::testing::Test {
-protected:
+  protected:
     test::TestWorld w;
     CarController* car = nullptr;
     SkidmarksManager* skidmarks = nullptr;
@@ -38,7 +37,9 @@ protected:
         w.Seconds(seconds);
     }
     // Body roll in degrees, positive with the right side up.
-    float Roll() const { return glm::degrees(std::asin(std::clamp(car->transform().right().y, -1.0f, 1.0f))); }
+    float Roll() const {
+        return glm::degrees(std::asin(std::clamp(car->transform().right().y, -1.0f, 1.0f)));
+    }
 };
 
 struct SkidCase {
@@ -46,7 +47,9 @@ struct SkidCase {
     bool managerOn;
     bool marks;
 };
-void PrintTo(const SkidCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const SkidCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class CarWheelSkidTest : public CarWheelTest, public ::testing::WithParamInterface<SkidCase> {};
 
@@ -73,7 +76,8 @@ TEST_P(CarWheelSkidTest, HardBrakingLaysSkidMarksAndShowsParticles) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Managers, CarWheelSkidTest,
-                         ::testing::Values(SkidCase{"ManagerOn", true, true}, SkidCase{"ManagerOff", false, false}),
+                         ::testing::Values(SkidCase{"ManagerOn", true, true},
+                                           SkidCase{"ManagerOff", false, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CarWheelTest, AntiRollBarsLeanTheCarLessInATurn) {
@@ -107,7 +111,8 @@ TEST_F(CarWheelTest, SkidmarkRingOverwritesTheOldestWhenFull) {
     EXPECT_FLOAT_EQ(skidmarks->marks()[1].position.x, 4.0f);
     EXPECT_EQ(skidmarks->marks()[1].previous, 0);
     EXPECT_EQ(skidmarks->marks()[2].previous, -1) << "its trail's start was overwritten";
-    EXPECT_EQ(skidmarks->AddSkidMark({4.05f, 0, 0}, {0, 1, 0}, 1.0f, previous), previous) << "too close to lay";
+    EXPECT_EQ(skidmarks->AddSkidMark({4.05f, 0, 0}, {0, 1, 0}, 1.0f, previous), previous)
+        << "too close to lay";
 }
 
 }  // namespace

@@ -22,12 +22,14 @@ namespace cd {
 
 // Counts the calls a character's death bindings make.
 class DeathCounterForCombatTest : public MonoBehaviour {
-public:
+  public:
     int count = 0;
     void Count() { ++count; }
 };
 
-CD_REFLECT(DeathCounterForCombatTest) { type.Op("Count", &DeathCounterForCombatTest::Count); }
+CD_REFLECT(DeathCounterForCombatTest) {
+    type.Op("Count", &DeathCounterForCombatTest::Count);
+}
 
 namespace {
 
@@ -61,7 +63,8 @@ TEST(CharacterCombat, MeleeAndShooterKillTheirTargetExactlyOnce) {
         SCOPED_TRACE(kind == kMelee ? "melee" : "shooter");
         Arena a;
         auto& victim = a.Character<CharacterHealth>("Victim", {0, 0, 0});
-        victim.onDead.push_back({Ref<Component>(*a.counter), "DeathCounterForCombatTest", "Count", std::nullopt});
+        victim.onDead.push_back(
+            {Ref<Component>(*a.counter), "DeathCounterForCombatTest", "Count", std::nullopt});
         int died = 0;
         victim.died.Subscribe([&](CharacterHealth& who) {
             ++died;

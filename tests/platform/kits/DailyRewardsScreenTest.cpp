@@ -2,12 +2,12 @@
 
 #include <vector>
 
-#include "platform/runtime/World.h"
 #include "platform/device/DeviceClock.h"
 #include "platform/kits/rewards/DailyRewardsScreen.h"
 #include "platform/kits/rewards/StoredUtcTime.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/TypeBuilder.h"
+#include "platform/runtime/World.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "support/TestWorld.h"
@@ -181,11 +181,11 @@ TEST_F(DailyRewardsScreenTest, AStoredClaimTimeInTheFutureOrUnreadableOpensNothi
          [] { StoredUtcTime::Save(DailyRewardsScreen::kLastClaimKey, kMidnight + 10 * kDay); },
          10 * kDay + 14 * kHour, "is behind the last claim"},
         {"unreadable text",
-         [] { World::Current().Service<PrefsStore>().SetString(DailyRewardsScreen::kLastClaimKey, "soon"); }, 14 * kHour,
-         "the last claim time 'soon' cannot be read; taken as a claim made now"},
+         [] { World::Current().Service<PrefsStore>().SetString(DailyRewardsScreen::kLastClaimKey, "soon"); },
+         14 * kHour, "the last claim time 'soon' cannot be read; taken as a claim made now"},
         {"a number of another type",
-         [] { World::Current().Service<PrefsStore>().SetInt(DailyRewardsScreen::kLastClaimKey, 5); }, 14 * kHour,
-         "cannot be read"},
+         [] { World::Current().Service<PrefsStore>().SetInt(DailyRewardsScreen::kLastClaimKey, 5); },
+         14 * kHour, "cannot be read"},
         {"years ahead: damage",
          [] { StoredUtcTime::Save(DailyRewardsScreen::kLastClaimKey, kMidnight + 4000 * kDay); }, 14 * kHour,
          "days ahead of the device clock; taken as a claim made now"},

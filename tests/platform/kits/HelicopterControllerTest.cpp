@@ -1,11 +1,10 @@
-#include "platform/kits/vehicles/HelicopterController.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
 
 #include "platform/kits/vehicles/HeliFollowCamera.h"
+#include "platform/kits/vehicles/HelicopterController.h"
 #include "platform/kits/vehicles/HelicopterSound.h"
 #include "platform/kits/vehicles/RotorController.h"
 #include "platform/physics/Rigidbody.h"
@@ -18,7 +17,7 @@ namespace cd {
 namespace {
 
 class HelicopterControllerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         SceneFile::Build(std::filesystem::path(CITYDRIVE_TEST_DIR) / "fixtures" / "heli_pad.json");
         heli = GameObject::Find("Heli").get();
@@ -128,7 +127,8 @@ TEST_F(HelicopterControllerTest, RotorsSoundAndCameraFollowTheHelicopter) {
     const glm::vec3 target = heli->transform().position();
     const glm::vec3 wanted = target + glm::vec3(0, 5, -14);
     EXPECT_LT(glm::length(camera.position() - wanted), 0.5f) << "behind and above";
-    EXPECT_GT(glm::dot(camera.forward(), glm::normalize(target + glm::vec3(0, 1, 0) - camera.position())), 0.99f);
+    EXPECT_GT(glm::dot(camera.forward(), glm::normalize(target + glm::vec3(0, 1, 0) - camera.position())),
+              0.99f);
 }
 
 }  // namespace

@@ -1,8 +1,7 @@
-#include "platform/kits/walker/LockOnBase.h"
-
 #include <gtest/gtest.h>
 
 #include "platform/kits/walker/CharacterHealth.h"
+#include "platform/kits/walker/LockOnBase.h"
 #include "platform/kits/walker/ShooterMeleeInput.h"
 #include "platform/kits/walker/ThirdPersonCamera.h"
 #include "platform/kits/walker/ThirdPersonController.h"
@@ -15,7 +14,7 @@ namespace {
 
 // The lock-on a game builds on the base: locked while the character attacks in melee or aims.
 class AttackLockOn : public LockOnBase {
-public:
+  public:
     int updates = 0;
     void UpdateLockOn() override {
         ++updates;
@@ -56,18 +55,22 @@ TEST(LockOnBase, FlagsFollowAttackAndAimAsTheLockRuleSays) {
         bool expectLocked, expectLockInStrafe;
     };
     const Case cases[] = {
-        // name                           atk    aim    custom inRng  locked only   swl    before cam    -> locked strafe
-        {"idle",                          false, false, false, true,  false, false, true,  false, true,  false, false},
-        {"melee attack locks",            true,  false, false, true,  false, false, true,  false, true,  true,  true},
-        {"aiming locks",                  false, true,  false, true,  false, false, true,  false, true,  true,  true},
-        {"nothing in range",              true,  false, false, false, false, false, true,  true,  true,  false, false},
-        {"strafing while locked off",     true,  false, false, true,  false, false, false, true,  true,  true,  false},
-        {"custom action takes no lock",   true,  false, true,  true,  false, false, true,  true,  true,  false, false},
-        {"custom action keeps its lock",  true,  false, true,  true,  true,  false, true,  false, true,  true,  true},
-        {"not locking releases",          false, false, false, true,  true,  false, true,  true,  true,  false, false},
-        {"strafe-only: flag untouched",   true,  false, false, true,  false, true,  true,  false, true,  true,  false},
-        {"strafe-only: released, kept",   false, false, false, true,  true,  true,  true,  true,  true,  false, true},
-        {"no camera: nothing happens",    false, false, false, true,  false, false, true,  true,  false, false, true},
+        // name                           atk    aim    custom inRng  locked only   swl    before cam    ->
+        // locked strafe
+        {"idle", false, false, false, true, false, false, true, false, true, false, false},
+        {"melee attack locks", true, false, false, true, false, false, true, false, true, true, true},
+        {"aiming locks", false, true, false, true, false, false, true, false, true, true, true},
+        {"nothing in range", true, false, false, false, false, false, true, true, true, false, false},
+        {"strafing while locked off", true, false, false, true, false, false, false, true, true, true, false},
+        {"custom action takes no lock", true, false, true, true, false, false, true, true, true, false,
+         false},
+        {"custom action keeps its lock", true, false, true, true, true, false, true, false, true, true, true},
+        {"not locking releases", false, false, false, true, true, false, true, true, true, false, false},
+        {"strafe-only: flag untouched", true, false, false, true, false, true, true, false, true, true,
+         false},
+        {"strafe-only: released, kept", false, false, false, true, true, true, true, true, true, false, true},
+        {"no camera: nothing happens", false, false, false, true, false, false, true, true, false, false,
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -75,7 +78,8 @@ TEST(LockOnBase, FlagsFollowAttackAndAimAsTheLockRuleSays) {
         if (!c.enemyInRange) s.enemy->transform().SetPosition({0, 0, s.lockOn->range + 1.0f});
         if (c.cameraLocked) s.camera->lockTarget = Ref<Transform>(s.enemy->transform());
         s.controller->customAction = c.customAction;
-        s.controller->locomotionType = c.strafeOnly ? LocomotionType::OnlyStrafe : LocomotionType::FreeWithStrafe;
+        s.controller->locomotionType =
+            c.strafeOnly ? LocomotionType::OnlyStrafe : LocomotionType::FreeWithStrafe;
         s.controller->lockInStrafe = c.lockInStrafeBefore;
         s.lockOn->strafeWhileLockedOn = c.strafeWhileLocked;
         if (!c.hasCamera) s.input->tpCamera.Reset();

@@ -1,10 +1,9 @@
-#include "platform/kits/hud/MiniMap.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 
+#include "platform/kits/hud/MiniMap.h"
 #include "platform/nav/NavTestScene.h"
 #include "platform/runtime/Camera.h"
 #include "platform/runtime/GameObject.h"
@@ -104,7 +103,7 @@ TEST(MiniMapTest, IsRetargetedAndKeepsItsPlaceWhenTheTargetGoes) {
 
 // Ground 30 m square with a wall across the straight line from the player to the destination.
 class MiniMapRouteTest : public ::testing::Test {
-protected:
+  protected:
     test::NavTestScene s;
     MiniMap* map = nullptr;
     Transform* player = nullptr;

@@ -53,7 +53,14 @@ TEST(NavMarkersTest, MarkersOnScreenHeldOnTheEdgeOrBehindTheCamera) {
         {"ahead, right and up", 0, {5, 2, 20}, true, false, {1193.83f, 633.53f}, {0, 0}, "17 m"},
         {"off the right", 0, {30, 0, 10}, false, false, {1860, 540}, {1, 0}, "31 m"},
         {"off the top", 0, {0, 20, 10}, false, false, {960, 1020}, {0, 1}, "21 m"},
-        {"off the top right corner", 0, {30, 30, 10}, false, false, {1440, 1020}, {0.70711f, 0.70711f}, "43 m"},
+        {"off the top right corner",
+         0,
+         {30, 30, 10},
+         false,
+         false,
+         {1440, 1020},
+         {0.70711f, 0.70711f},
+         "43 m"},
         {"straight behind", 0, {0, 0, -10}, false, true, {960, 60}, {0, -1}, "14 m"},
         {"behind on the left", 0, {-10, 0, -10}, false, true, {60, 540}, {-1, 0}, "17 m"},
         {"ahead of a turned camera", 90, {10, 0, 0}, true, false, {960, 540}, {0, 0}, "11 m"},
@@ -161,7 +168,8 @@ TEST(NavMarkersTest, ATemplateIsCopiedForEachMarkerAndKeptAtItsPlace) {
     Object::Destroy(ahead.gameObject());
     s.w.Frames(2);
     ASSERT_EQ(s.markers.markerObjects().size(), 1u);
-    EXPECT_EQ(static_cast<bool>(copies[0]) + static_cast<bool>(copies[1]), 1) << "one copy went with the target";
+    EXPECT_EQ(static_cast<bool>(copies[0]) + static_cast<bool>(copies[1]), 1)
+        << "one copy went with the target";
     EXPECT_FALSE(s.markers.markerObjects()[0]->activeSelf()) << "the one left shows the hidden target";
 }
 

@@ -1,7 +1,6 @@
-#include "platform/kits/hud/SceneLoader.h"
-
 #include <gtest/gtest.h>
 
+#include "platform/kits/hud/SceneLoader.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/SceneManager.h"
 #include "support/TestWorld.h"
@@ -12,7 +11,7 @@ namespace {
 // A menu scene to load from and a gameplay scene to load; the loader and its screen are made in
 // the menu, or kept across loads like a boot overlay.
 class SceneLoaderTest : public ::testing::Test {
-protected:
+  protected:
     test::TestWorld w;
     SceneLoader* loader = nullptr;
     GameObject* screen = nullptr;

@@ -110,8 +110,8 @@ TEST_F(TankWeaponTest, ShotsHitTheTargetThroughTheirOwnerAndHurtByDistance) {
 }
 
 TEST_F(TankWeaponTest, APrefabShellKeepsItsOwnSettings) {
-    launcher->projectilePrefab =
-        SceneFile::LoadPrefab(std::filesystem::path(CITYDRIVE_TEST_DIR) / "fixtures" / "tank_weapon_shell.json");
+    launcher->projectilePrefab = SceneFile::LoadPrefab(std::filesystem::path(CITYDRIVE_TEST_DIR) /
+                                                       "fixtures" / "tank_weapon_shell.json");
     ASSERT_TRUE(launcher->Shoot());
     Ref<Projectile> shell = World::Current().FindObjectOfType<Projectile>();
     ASSERT_TRUE(shell);

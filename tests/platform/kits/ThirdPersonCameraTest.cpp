@@ -1,11 +1,10 @@
-#include "platform/kits/walker/ThirdPersonCamera.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
 
 #include "platform/kits/vehicles/Heading.h"
+#include "platform/kits/walker/ThirdPersonCamera.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/runtime/GameObject.h"
@@ -17,7 +16,7 @@ namespace cd {
 namespace {
 
 class ThirdPersonCameraTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         SceneFile::Build(std::filesystem::path(CITYDRIVE_TEST_DIR) / "fixtures" / "walker_street.json");
         walker = GameObject::Find("Walker").get();

@@ -1,5 +1,3 @@
-#include "platform/kits/walker/ThirdPersonController.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +6,7 @@
 
 #include "platform/kits/vehicles/Heading.h"
 #include "platform/kits/walker/ThirdPersonCamera.h"
+#include "platform/kits/walker/ThirdPersonController.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/SceneFile.h"
@@ -19,7 +18,7 @@ namespace {
 
 // A walker on a flat street with a slope, a kerb and a wall, and its orbit camera looking along +Z.
 class ThirdPersonControllerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         SceneFile::Build(std::filesystem::path(CITYDRIVE_TEST_DIR) / "fixtures" / "walker_street.json");
         walker = GameObject::Find("Walker").get();
@@ -50,10 +49,13 @@ TEST_F(ThirdPersonControllerTest, WalksWhereTheStickPointsRelativeToTheCameraAnd
     };
     for (const Case& c : {Case{0, 0, 1, {0, 0, 1}}, Case{0, 1, 0, {1, 0, 0}}, Case{90, 0, 1, {1, 0, 0}},
                           Case{90, -1, 0, {0, 0, 1}}, Case{180, 0, -1, {0, 0, 1}}}) {
-        SCOPED_TRACE(testing::Message() << "camera " << c.cameraHeading << " stick " << c.moveX << "," << c.moveY);
+        SCOPED_TRACE(testing::Message()
+                     << "camera " << c.cameraHeading << " stick " << c.moveX << "," << c.moveY);
         Stand({0, 0, 0}, 0.0f);
         ASSERT_TRUE(controller->isGrounded);
-        GameObject::Find("WalkerCamera")->transform().SetRotation(Transform::Euler({10.0f, c.cameraHeading, 0.0f}));
+        GameObject::Find("WalkerCamera")
+            ->transform()
+            .SetRotation(Transform::Euler({10.0f, c.cameraHeading, 0.0f}));
         const glm::vec3 start = At();
         controller->moveX = c.moveX;
         controller->moveY = c.moveY;
@@ -66,7 +68,8 @@ TEST_F(ThirdPersonControllerTest, WalksWhereTheStickPointsRelativeToTheCameraAnd
         EXPECT_NEAR(controller->currentSpeed, controller->walkSpeed, 0.05f);
         EXPECT_NEAR(controller->inputMagnitude, 1.0f, 1e-4f);
         EXPECT_FALSE(controller->isSprinting);
-        EXPECT_GT(glm::dot(walker->transform().forward(), c.expected), 0.99f) << "turned toward where it goes";
+        EXPECT_GT(glm::dot(walker->transform().forward(), c.expected), 0.99f)
+            << "turned toward where it goes";
         EXPECT_GT(walker->transform().up().y, 0.999f);
 
         controller->moveX = controller->moveY = 0.0f;

@@ -4,11 +4,11 @@
 #include <memory>
 #include <vector>
 
-#include "platform/runtime/World.h"
 #include "platform/device/DeviceClock.h"
 #include "platform/kits/rewards/StoredUtcTime.h"
 #include "platform/kits/rewards/TimedRewardsScreen.h"
 #include "platform/runtime/GameObject.h"
+#include "platform/runtime/World.h"
 #include "platform/ui/Text.h"
 #include "support/TempFolder.h"
 #include "support/TestWorld.h"
@@ -127,11 +127,14 @@ TEST_F(TimedRewardsScreenTest, AnUnreadableOrFarFutureNextClaimTimeIsReplacedByO
         const char* errorPart;
     };
     const Case cases[] = {
-        {"text", [] { World::Current().Service<PrefsStore>().SetString(TimedRewardsScreen::kNextClaimKey, "12x"); },
+        {"text",
+         [] { World::Current().Service<PrefsStore>().SetString(TimedRewardsScreen::kNextClaimKey, "12x"); },
          "the next claim time '12x' cannot be read; the next claim opens at 2026-12-26 14:00:00 UTC"},
-        {"empty", [] { World::Current().Service<PrefsStore>().SetString(TimedRewardsScreen::kNextClaimKey, ""); },
+        {"empty",
+         [] { World::Current().Service<PrefsStore>().SetString(TimedRewardsScreen::kNextClaimKey, ""); },
          "cannot be read"},
-        {"a float", [] { World::Current().Service<PrefsStore>().SetFloat(TimedRewardsScreen::kNextClaimKey, 1.0f); },
+        {"a float",
+         [] { World::Current().Service<PrefsStore>().SetFloat(TimedRewardsScreen::kNextClaimKey, 1.0f); },
          "cannot be read"},
         {"years ahead",
          [] { StoredUtcTime::Save(TimedRewardsScreen::kNextClaimKey, kStart + int64_t{5000} * 86400); },

@@ -1,10 +1,9 @@
-#include "platform/kits/hud/TouchInput.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "platform/kits/hud/TouchInput.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/MonoBehaviour.h"
 #include "support/TestWorld.h"
@@ -14,9 +13,11 @@ namespace {
 
 // Reads the axes in its Update, as a look camera does.
 class AxisReader : public MonoBehaviour {
-public:
+  public:
     std::vector<glm::vec2> look;
-    void Update() override { look.emplace_back(TouchInput::GetAxis("Mouse X"), TouchInput::GetAxis("Mouse Y")); }
+    void Update() override {
+        look.emplace_back(TouchInput::GetAxis("Mouse X"), TouchInput::GetAxis("Mouse Y"));
+    }
 };
 
 // A joystick in the rect (60, 60)-(480, 480), centre (270, 270), full push at 150 px, dead zone
@@ -69,7 +70,7 @@ TEST(TouchInputTest, DragAxesAreThisFramesMovementAndReadZeroOnTheNext) {
     TouchInput::PointerMove(-1, {1040, 480});  // two moves in one frame add up
     TouchInput::PointerMove(-1, {1050, 490});
     s.w.Frames(1);
-    s.w.Frames(1);                           // held still
+    s.w.Frames(1);                            // held still
     TouchInput::PointerDown(7, {1500, 800});  // a second finger does not drag as well
     TouchInput::PointerMove(7, {1900, 800});
     TouchInput::PointerUp(-1, {1045, 490});  // the last stretch before the release counts
@@ -107,7 +108,8 @@ TEST(TouchInputTest, SwitchedOffControlsLetGoAndAnUnknownAxisSaysSoOnce) {
     EXPECT_EQ(TouchInput::GetAxis(axis), 0.0f);
     EXPECT_EQ(TouchInput::GetAxis(axis), 0.0f);
     int said = 0;
-    for (const auto& line : s.w.log->Lines()) said += line.text.find("no axis '" + axis + "'") != std::string::npos;
+    for (const auto& line : s.w.log->Lines())
+        said += line.text.find("no axis '" + axis + "'") != std::string::npos;
     EXPECT_EQ(said, 1);
 }
 

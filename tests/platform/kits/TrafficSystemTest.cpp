@@ -8,7 +8,6 @@
 #include <string>
 
 #include "platform/device/Device.h"
-#include "platform/kits/vehicles/AntiRollBar.h"
 #include "platform/kits/traffic/SimpleTrafficCar.h"
 #include "platform/kits/traffic/TrafficCar.h"
 #include "platform/kits/traffic/TrafficDriver.h"
@@ -16,6 +15,7 @@
 #include "platform/kits/traffic/TrafficManager.h"
 #include "platform/kits/traffic/TrafficNetwork.h"
 #include "platform/kits/traffic/TrafficSpawner.h"
+#include "platform/kits/vehicles/AntiRollBar.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/runtime/Camera.h"
@@ -29,7 +29,9 @@
 namespace cd {
 namespace {
 
-float Flat(const glm::vec3& a, const glm::vec3& b) { return glm::length(glm::vec2(a.x - b.x, a.z - b.z)); }
+float Flat(const glm::vec3& a, const glm::vec3& b) {
+    return glm::length(glm::vec2(a.x - b.x, a.z - b.z));
+}
 
 // Whether a car put down at `car` overlaps something of 1.8 × 4.2 m standing at `other`.
 bool Overlaps(const Transform& car, const glm::vec3& other) {
@@ -55,12 +57,18 @@ struct Loop {
         parent = GameObject::Find("TrafficCars").get();
     }
 
-    TrafficLane& Lane(const char* name) { return *GameObject::Find(std::string("/Roads/") + name)->GetComponent<TrafficLane>(); }
-    int ActiveCars() const { return static_cast<int>(World::Current().FindObjectsOfType<TrafficCar>().size()); }
+    TrafficLane& Lane(const char* name) {
+        return *GameObject::Find(std::string("/Roads/") + name)->GetComponent<TrafficLane>();
+    }
+    int ActiveCars() const {
+        return static_cast<int>(World::Current().FindObjectsOfType<TrafficCar>().size());
+    }
 };
 
 // The car's horizontal distance to the centre line of the nearest lane running its way.
-float OffLane(TrafficNetwork& roads, const Transform& car) { return roads.Nearest(car.position(), car.forward()).distance; }
+float OffLane(TrafficNetwork& roads, const Transform& car) {
+    return roads.Nearest(car.position(), car.forward()).distance;
+}
 
 void TakeOver(TrafficCar& car, bool player) {
     car.simpleCar()->SetEnabled(!player);
@@ -91,8 +99,10 @@ TEST(TrafficSystemTest, LaneQueriesFindTheNearestLineAndTheWayOn) {
 
     // On along a lane, then across to the next one: named by the lane, or joined by the network
     // where the end meets a start.
-    for (const auto& [from, to] : {std::pair{"OuterEast", "OuterWest"}, {"OuterWest", "OuterEast"},
-                                   {"InnerWest", "InnerEast"}, {"InnerEast", "InnerWest"}}) {
+    for (const auto& [from, to] : {std::pair{"OuterEast", "OuterWest"},
+                                   {"OuterWest", "OuterEast"},
+                                   {"InnerWest", "InnerEast"},
+                                   {"InnerEast", "InnerWest"}}) {
         Ref<TrafficLane> lane(loop.Lane(from));
         int index = 0;
         ASSERT_TRUE(TrafficNetwork::NextWaypoint(lane, index, 0.5f));
@@ -189,7 +199,8 @@ TEST(TrafficSystemTest, FasterCarFollowsASlowOneWithoutTouchingIt) {
         closest = std::min(closest, Flat(slow->transform().position(), fast->transform().position()));
     }
     EXPECT_GT(closest, 4.2f + 2.0f) << "two car lengths' centres apart and a gap";
-    EXPECT_NEAR(fast->simpleCar()->speed, slow->simpleCar()->speed, 6.0f) << "holds back to the leader's speed";
+    EXPECT_NEAR(fast->simpleCar()->speed, slow->simpleCar()->speed, 6.0f)
+        << "holds back to the leader's speed";
     EXPECT_TRUE(fast->driver()->blocked());
     EXPECT_LT(OffLane(*loop.roads, fast->transform()), 0.85f);
 }

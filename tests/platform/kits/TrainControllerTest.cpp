@@ -17,7 +17,7 @@ namespace cd {
 namespace {
 
 class TrainControllerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         SceneFile::Build(std::filesystem::path(CITYDRIVE_TEST_DIR) / "fixtures" / "train_loop.json");
         train = GameObject::Find("Train")->GetComponent<TrainController>().get();
@@ -31,7 +31,8 @@ protected:
             const float behind = train->distance() - wagons->spacing * static_cast<float>(i + 1);
             const glm::vec3 at = wagons->wagons[i]->position();
             EXPECT_LT(glm::length(at - track->PointAt(behind)), 0.05f) << "wagon " << i;
-            EXPECT_GT(glm::dot(wagons->wagons[i]->forward(), track->TangentAt(behind)), 0.99f) << "wagon " << i;
+            EXPECT_GT(glm::dot(wagons->wagons[i]->forward(), track->TangentAt(behind)), 0.99f)
+                << "wagon " << i;
         }
     }
 
@@ -44,7 +45,8 @@ protected:
 TEST_F(TrainControllerTest, CompletesALoopWithItsWagonsInLine) {
     const glm::vec3 start = track->PointAt(30.0f);
     w.Frames(1);
-    EXPECT_LT(glm::length(GameObject::Find("Train")->transform().position() - start), 0.5f) << "set on the rails";
+    EXPECT_LT(glm::length(GameObject::Find("Train")->transform().position() - start), 0.5f)
+        << "set on the rails";
     ExpectWagonsInLine();
 
     const float length = track->length();

@@ -30,7 +30,8 @@ namespace {
 using Kind = AudioCommand::Kind;
 
 std::shared_ptr<AudioClip> Clip(const std::string& name, float seconds = 1.0f) {
-    return std::make_shared<AudioClip>(name, 1, 1000, std::vector<int16_t>(static_cast<size_t>(seconds * 1000), 100));
+    return std::make_shared<AudioClip>(name, 1, 1000,
+                                       std::vector<int16_t>(static_cast<size_t>(seconds * 1000), 100));
 }
 
 std::filesystem::path Fixture(const char* name) {
@@ -38,7 +39,7 @@ std::filesystem::path Fixture(const char* name) {
 }
 
 class VehicleSoundTest : public ::testing::Test {
-protected:
+  protected:
     AudioRecorder& Recorder() { return *w.world.Service<AudioSystem>().recorder(); }
 
     // The voice playing from `path` now, or null.

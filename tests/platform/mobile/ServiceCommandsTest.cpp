@@ -92,7 +92,8 @@ TEST_F(ServiceCommandsTest, AnAdThatDoesNotCloseByItselfStaysUpUntilClosed) {
 TEST_F(ServiceCommandsTest, ClickReachesOnlyTheAdOnScreen) {
     int interstitialClicks = 0;
     int bannerClicks = 0;
-    EXPECT_THAT(console.RunLine("ads click interstitial").error, HasSubstr("no interstitial ad is on screen"));
+    EXPECT_THAT(console.RunLine("ads click interstitial").error,
+                HasSubstr("no interstitial ad is on screen"));
     std::shared_ptr<InterstitialAd> ad;
     services.ads().LoadInterstitial("unit", {}, [&](auto loaded, auto) { ad = loaded; });
     auto banner = services.ads().CreateBanner("unit", AdSize::Banner, AdPosition::Bottom);
@@ -108,7 +109,8 @@ TEST_F(ServiceCommandsTest, ClickReachesOnlyTheAdOnScreen) {
     EXPECT_THAT(console.RunLine("ads click rewarded").error, HasSubstr("no rewarded ad is on screen"));
     Run("ads click interstitial");
     Run("ads click banner");
-    EXPECT_THAT(console.RunLine("ads click medium-banner").error, HasSubstr("no medium-banner ad is on screen"));
+    EXPECT_THAT(console.RunLine("ads click medium-banner").error,
+                HasSubstr("no medium-banner ad is on screen"));
     banner->Hide();
     EXPECT_THAT(console.RunLine("ads click banner").error, HasSubstr("no banner ad is on screen"));
     EXPECT_EQ(interstitialClicks, 1);

@@ -106,8 +106,9 @@ TEST_F(SimulatedConsentTest, WaitingForThePlayerTheFormStaysUntilAnswered) {
         Status status;
     };
     // A dismissed form leaves consent required; the game then shows a new one, as here.
-    for (const Case& c : {Case{Answer::Dismiss, Status::Required}, Case{Answer::DoNotConsent, Status::Obtained},
-                          Case{Answer::Consent, Status::Obtained}}) {
+    for (const Case& c :
+         {Case{Answer::Dismiss, Status::Required}, Case{Answer::DoNotConsent, Status::Obtained},
+          Case{Answer::Consent, Status::Obtained}}) {
         SCOPED_TRACE(SimulatedConsent::FormAnswerName(c.answer));
         consent->SetRequired(true);
         Update();

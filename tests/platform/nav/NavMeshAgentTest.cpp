@@ -1,5 +1,3 @@
-#include "platform/nav/NavMeshAgent.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,6 +6,7 @@
 #include <stdexcept>
 
 #include "NavTestScene.h"
+#include "platform/nav/NavMeshAgent.h"
 #include "platform/runtime/MonoBehaviour.h"
 #include "platform/runtime/SceneFile.h"
 #include "platform/runtime/SceneManager.h"
@@ -20,9 +19,15 @@ namespace {
 constexpr float kCellHeight = 0.1f + 1e-4f;  // Recast rounds surface heights up by up to a cell
 constexpr float kFrame = 1.0f / 60.0f;
 
-float Heading(const glm::vec3& direction) { return glm::degrees(std::atan2(direction.x, direction.z)); }
-float Turned(float from, float to) { return std::abs(std::remainder(to - from, 360.0f)); }
-bool OutsideObstacle(const glm::vec3& p, float margin) { return std::abs(p.x) > 2 + margin || std::abs(p.z) > 2 + margin; }
+float Heading(const glm::vec3& direction) {
+    return glm::degrees(std::atan2(direction.x, direction.z));
+}
+float Turned(float from, float to) {
+    return std::abs(std::remainder(to - from, 360.0f));
+}
+bool OutsideObstacle(const glm::vec3& p, float margin) {
+    return std::abs(p.x) > 2 + margin || std::abs(p.z) > 2 + margin;
+}
 
 // A 20 m floor with a 4 m block in the middle, baked, and an agent at its west side.
 struct AgentScene : test::NavTestScene {
@@ -71,7 +76,8 @@ TEST(NavMeshAgent, WalksAroundTheObstacleAndStopsWhereToldOnGameTime) {
             clear = clear && OutsideObstacle(s.body().position(), 0.3f);
         });
         // Cruising plus speeding up and braking at `acceleration`.
-        const double expected = (length - stoppingDistance) / s.agent->speed + s.agent->speed / s.agent->acceleration;
+        const double expected =
+            (length - stoppingDistance) / s.agent->speed + s.agent->speed / s.agent->acceleration;
         EXPECT_NEAR(took, expected, 0.15);
         EXPECT_LE(fastest, s.agent->speed + 1e-3f);
         EXPECT_TRUE(clear);
@@ -144,7 +150,8 @@ TEST(NavMeshAgent, HoldsStillWhileStoppedOrTimeStandsAndThenGoesOn) {
     const Case cases[] = {
         {"isStopped", [](AgentScene& s) { s.agent->isStopped = true; },
          [](AgentScene& s) { s.agent->isStopped = false; }},
-        {"time scale 0", [](AgentScene&) { Time::SetTimeScale(0); }, [](AgentScene&) { Time::SetTimeScale(1); }},
+        {"time scale 0", [](AgentScene&) { Time::SetTimeScale(0); },
+         [](AgentScene&) { Time::SetTimeScale(1); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -215,7 +222,7 @@ TEST(NavMeshAgent, WithoutAMeshDoesNothingAndSaysSo) {
 
 // Gives its agent a destination in Start, as game code does, before anything is baked.
 class NavMeshAgentTestDriver : public MonoBehaviour {
-public:
+  public:
     Ref<NavMeshAgent> agent{"agent"};
     glm::vec3 target{0.0f};
     bool accepted = true;
@@ -233,7 +240,8 @@ CD_REFLECT(NavMeshAgentTestDriver) {
 
 TEST(NavMeshAgent, InASceneWalksOnceTheSurfaceHasBakedOnStart) {
     test::TestWorld w;
-    SceneManager::SetSourceResolver(SceneFile::Resolver({std::filesystem::path(CITYDRIVE_TEST_DIR) / "platform/nav"}));
+    SceneManager::SetSourceResolver(
+        SceneFile::Resolver({std::filesystem::path(CITYDRIVE_TEST_DIR) / "platform/nav"}));
     SceneManager::LoadScene("NavMeshAgentTest_scene");
     w.Frames(1);
     GameObject* walker = w.world.FindByPath("/Walker");

@@ -1,5 +1,3 @@
-#include "platform/nav/NavMesh.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,6 +8,7 @@
 #include <vector>
 
 #include "NavTestScene.h"
+#include "platform/nav/NavMesh.h"
 #include "platform/nav/NavMeshData.h"
 
 namespace cd {
@@ -18,7 +17,9 @@ namespace {
 // Recast rounds surface heights up to whole cells: a mesh stands up to one cell above the ground.
 constexpr float kCellHeight = 0.1f + 1e-4f;
 
-glm::vec2 Flat(const glm::vec3& point) { return {point.x, point.z}; }
+glm::vec2 Flat(const glm::vec3& point) {
+    return {point.x, point.z};
+}
 
 // The footprint of an obstacle, to check that paths keep clear of it.
 struct Footprint {
@@ -296,12 +297,26 @@ TEST(NavMeshBake, ABadSourceOrSettingIsRefusedByNameAndTheMeshStays) {
         const char* message;
     };
     const Case cases[] = {
-        {"an unknown area", [](auto& s, auto&) { s.Box("Odd", {}, {1, 1, 1}).area = 40; },
+        {"an unknown area",
+         [](auto& s, auto&) {
+             s.Box("Odd", {}, {1, 1, 1}).area = 40;
+         },
          "NavMeshSource on '/Odd': area 40 is not a nav mesh area (0..15)"},
-        {"a negative area", [](auto& s, auto&) { s.Box("Odd", {}, {1, 1, 1}).area = -1; }, "area -1"},
-        {"a negative size", [](auto& s, auto&) { s.Box("Odd", {}, {1, -1, 1}); }, "'/Odd': size (1, -1, 1)"},
+        {"a negative area",
+         [](auto& s, auto&) {
+             s.Box("Odd", {}, {1, 1, 1}).area = -1;
+         },
+         "area -1"},
+        {"a negative size",
+         [](auto& s, auto&) {
+             s.Box("Odd", {}, {1, -1, 1});
+         },
+         "'/Odd': size (1, -1, 1)"},
         {"a position that is not a number",
-         [](auto& s, auto&) { s.Box("Odd", {std::nanf(""), 0, 0}, {1, 1, 1}); }, "'/Odd': its transform"},
+         [](auto& s, auto&) {
+             s.Box("Odd", {std::nanf(""), 0, 0}, {1, 1, 1});
+         },
+         "'/Odd': its transform"},
         {"indices not in threes",
          [](auto& s, auto&) {
              auto& mesh = s.TriangleGround();
@@ -314,10 +329,20 @@ TEST(NavMeshBake, ABadSourceOrSettingIsRefusedByNameAndTheMeshStays) {
              mesh.indices[2] = 7;
          },
          "'/Floor': indices item 2 is 7; expected 0..3"},
-        {"a box too large for one bake", [](auto& s, auto&) { s.Box("Huge", {}, {5000, 1, 5000}); },
+        {"a box too large for one bake",
+         [](auto& s, auto&) {
+             s.Box("Huge", {}, {5000, 1, 5000});
+         },
          "the geometry spans 5000 × 5000 m, 30000 × 30000 cells"},
-        {"an absurd size", [](auto& s, auto&) { s.Box("Huge", {}, {1e30f, 1, 1}); }, "use a larger voxelSize"},
-        {"a box too high for one bake", [](auto& s, auto&) { s.Box("Tower", {}, {1, 1000, 1}); },
+        {"an absurd size",
+         [](auto& s, auto&) {
+             s.Box("Huge", {}, {1e30f, 1, 1});
+         },
+         "use a larger voxelSize"},
+        {"a box too high for one bake",
+         [](auto& s, auto&) {
+             s.Box("Tower", {}, {1, 1000, 1});
+         },
          "the geometry is 1000 m high"},
         {"a voxel size of zero", [](auto&, auto& settings) { settings.voxelSize = 0; },
          "bad settings: voxelSize 0"},

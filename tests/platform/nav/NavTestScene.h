@@ -25,7 +25,8 @@ struct NavTestScene : TestWorld {
         return source;
     }
     // A flat 0.1 m slab whose top is at height 0.
-    NavMeshSource& Ground(const glm::vec3& center = glm::vec3(0.0f), float width = 20.0f, float depth = 20.0f) {
+    NavMeshSource& Ground(const glm::vec3& center = glm::vec3(0.0f), float width = 20.0f,
+                          float depth = 20.0f) {
         return Box("Ground", center + glm::vec3(0.0f, -0.05f, 0.0f), glm::vec3(width, 0.1f, depth));
     }
     // The same floor as two triangles at height 0.

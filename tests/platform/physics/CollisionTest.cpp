@@ -63,13 +63,15 @@ struct RuleCase {
     Kind target;
     int hits;
 };
-void PrintTo(const RuleCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const RuleCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class CollisionRuleTable : public ::testing::TestWithParam<RuleCase> {};
 
 // Moves a kinematic body with MovePosition at 4 m/s.
 class Driver : public MonoBehaviour {
-public:
+  public:
     void FixedUpdate() override {
         auto body = GetComponent<Rigidbody>();
         body->MovePosition(body->position() + glm::vec3(4.0f * Time::fixedDeltaTime(), 0, 0));

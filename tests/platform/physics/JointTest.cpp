@@ -16,15 +16,15 @@
 namespace cd {
 namespace {
 
-
 TEST(JointTest, AHingeToTheWorldHoldsItsPivotAndKeepsWithinItsLimits) {
     struct Case {
         bool useLimits;
         float min, max;
-        float lowest;  // the lowest angle it may reach
+        float lowest;   // the lowest angle it may reach
         float reaches;  // an angle it must get below
     };
-    for (const Case& c : {Case{false, 0, 0, -180, -80}, Case{true, -30, 0, -35, -25}, Case{true, -60, 10, -67, -55}}) {
+    for (const Case& c :
+         {Case{false, 0, 0, -180, -80}, Case{true, -30, 0, -35, -25}, Case{true, -60, 10, -67, -55}}) {
         SCOPED_TRACE(c.min);
         test::TestWorld w;
         // The hinge is switched on after the box, the way a scene wakes them, and before any step.
@@ -100,7 +100,8 @@ TEST(JointTest, ACharacterJointLimitsTheSwing) {
             w.Frames(1);
             const glm::vec3 down = limb.transform().rotation() * glm::vec3(0, -1, 0);
             widest = std::max(widest, glm::degrees(std::acos(std::clamp(-down.y, -1.0f, 1.0f))));
-            ASSERT_NEAR(glm::length(limb.transform().TransformPoint({0, 1, 0}) - glm::vec3(0, 5, 0)), 0.0f, 0.08f);
+            ASSERT_NEAR(glm::length(limb.transform().TransformPoint({0, 1, 0}) - glm::vec3(0, 5, 0)), 0.0f,
+                        0.08f);
         }
         EXPECT_GT(widest, limit - 8.0f);
         EXPECT_LT(widest, limit + 6.0f);

@@ -1,9 +1,8 @@
 #pragma once
 
+#include <glm/glm.hpp>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
@@ -16,7 +15,7 @@ namespace cd::test {
 
 // Records the contact calls its object receives, in order: "enter NAME", "exit NAME", "hit NAME".
 class ContactLog : public MonoBehaviour {
-public:
+  public:
     std::vector<std::string> calls;
     int enters = 0;
     int exits = 0;
@@ -40,7 +39,7 @@ public:
 
 // Counts fixed steps.
 class StepCounter : public MonoBehaviour {
-public:
+  public:
     int steps = 0;
     void FixedUpdate() override { ++steps; }
 };

@@ -1,5 +1,3 @@
-#include "platform/physics/Physics.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,6 +7,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/MeshCollider.h"
+#include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "support/TestWorld.h"
@@ -20,7 +19,7 @@ namespace {
 constexpr int kGroundLayer = 8;
 
 class RaycastTest : public ::testing::Test {
-protected:
+  protected:
     RaycastTest() : ground(test::MakeGround()) { ground.SetLayer(kGroundLayer); }
 
     // A static collider of type C at `position`, built before it wakes as a scene file builds it.
@@ -62,7 +61,9 @@ struct MaskCase {
     int mask;
     bool hits;
 };
-void PrintTo(const MaskCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const MaskCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class RaycastMaskTable : public RaycastTest, public ::testing::WithParamInterface<MaskCase> {};
 
@@ -77,8 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(MaskCase{"AllLayers", kGroundLayer, Physics::kAllLayers, true},
                       MaskCase{"ItsOwnLayer", kGroundLayer, 1 << kGroundLayer, true},
                       MaskCase{"OtherLayers", kGroundLayer, ~(1 << kGroundLayer), false},
-                      MaskCase{"NoLayers", kGroundLayer, 0, false},
-                      MaskCase{"Layer31", 31, 1 << 31, true},
+                      MaskCase{"NoLayers", kGroundLayer, 0, false}, MaskCase{"Layer31", 31, 1 << 31, true},
                       MaskCase{"DefaultSkipsIgnoreRaycast", 2, Physics::kDefaultRaycastLayers, false},
                       MaskCase{"DefaultHitsTheRest", kGroundLayer, Physics::kDefaultRaycastLayers, true}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -88,13 +88,15 @@ TEST_F(RaycastTest, TriggersAreHitUnlessTheQueryOrTheSettingSaysOtherwise) {
     ASSERT_TRUE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, 20, Physics::kAllLayers, hit));
     EXPECT_EQ(hit.collider.get(), &zone);
     EXPECT_NEAR(hit.distance, 4.5f, 1e-4f);
-    ASSERT_TRUE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, 20, Physics::kAllLayers, hit, QueryTriggerInteraction::Ignore));
+    ASSERT_TRUE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, 20, Physics::kAllLayers, hit,
+                                 QueryTriggerInteraction::Ignore));
     EXPECT_EQ(hit.collider.get(), ground.GetComponent<BoxCollider>().get());
 
     Physics::SetQueriesHitTriggers(false);
     ASSERT_TRUE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, 20, Physics::kAllLayers, hit));
     EXPECT_EQ(hit.collider.get(), ground.GetComponent<BoxCollider>().get());
-    ASSERT_TRUE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, 20, Physics::kAllLayers, hit, QueryTriggerInteraction::Collide));
+    ASSERT_TRUE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, 20, Physics::kAllLayers, hit,
+                                 QueryTriggerInteraction::Collide));
     EXPECT_EQ(hit.collider.get(), &zone);
 }
 
@@ -110,8 +112,10 @@ TEST_F(RaycastTest, RaycastAllListsEveryColliderNearestFirst) {
     EXPECT_EQ(hits[2].collider.get(), &ball);
     EXPECT_NEAR(hits[2].distance, 17.5f, 1e-3f);
     EXPECT_EQ(hits[3].collider.get(), ground.GetComponent<BoxCollider>().get());
-    EXPECT_EQ(Physics::RaycastAll({0, 20, 0}, {0, -1, 0}, 30, Physics::kAllLayers, QueryTriggerInteraction::Ignore).size(),
-              3u);
+    EXPECT_EQ(
+        Physics::RaycastAll({0, 20, 0}, {0, -1, 0}, 30, Physics::kAllLayers, QueryTriggerInteraction::Ignore)
+            .size(),
+        3u);
 }
 
 struct ShapeCase {
@@ -123,7 +127,9 @@ struct ShapeCase {
     float distance;
     glm::vec3 normal;
 };
-void PrintTo(const ShapeCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const ShapeCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class RaycastShapeTable : public RaycastTest, public ::testing::WithParamInterface<ShapeCase> {};
 
@@ -144,45 +150,69 @@ TEST_P(RaycastShapeTable, HitsAreExactOnEveryShape) {
 
 const float kHalfRoot2 = std::sqrt(0.5f);
 
-INSTANTIATE_TEST_SUITE_P(
-    Shapes, RaycastShapeTable,
-    ::testing::Values(
-        // A 2 m cube turned 45 degrees; at z = 0.3 the ray meets the face whose plane is
-        // x/sqrt2 + z/sqrt2 = 1.
-        ShapeCase{"TurnedBox", [](GameObject& o) -> Collider& {
-                      auto& box = o.AddComponent<BoxCollider>();
-                      box.size = {2, 2, 2};
-                      return box;
-                  },
-                  {0, 45, 0}, {10, 2, 0.3f}, {-1, 0, 0}, 10.0f - (1.0f / kHalfRoot2 - 0.3f), {kHalfRoot2, 0, kHalfRoot2}},
-        ShapeCase{"SphereOffCentre", [](GameObject& o) -> Collider& {
-                      auto& sphere = o.AddComponent<SphereCollider>();
-                      sphere.radius = 1.0f;
-                      return sphere;
-                  },
-                  {0, 0, 0}, {0.6f, 10, 0}, {0, -1, 0}, 7.2f, {0.6f, 0.8f, 0}},
-        ShapeCase{"CapsuleSide", [](GameObject& o) -> Collider& {
-                      auto& capsule = o.AddComponent<CapsuleCollider>();
-                      capsule.direction = 0;
-                      capsule.height = 3.0f;
-                      return capsule;
-                  },
-                  {0, 0, 0}, {0.5f, 10, 0.3f}, {0, -1, 0}, 7.6f, {0, 0.8f, 0.6f}},
-        ShapeCase{"CapsuleEnd", [](GameObject& o) -> Collider& {
-                      auto& capsule = o.AddComponent<CapsuleCollider>();
-                      capsule.direction = 0;
-                      capsule.height = 3.0f;
-                      return capsule;
-                  },
-                  {0, 0, 0}, {1.3f, 10, 0}, {0, -1, 0}, 7.6f, {0.6f, 0.8f, 0}},
-        ShapeCase{"CapsuleTurnedUpright", [](GameObject& o) -> Collider& {
-                      auto& capsule = o.AddComponent<CapsuleCollider>();
-                      capsule.direction = 0;
-                      capsule.height = 3.0f;
-                      return capsule;
-                  },
-                  {0, 0, 90}, {0, 10, 0}, {0, -1, 0}, 6.5f, {0, 1, 0}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Shapes, RaycastShapeTable,
+                         ::testing::Values(
+                             // A 2 m cube turned 45 degrees; at z = 0.3 the ray meets the face whose plane is
+                             // x/sqrt2 + z/sqrt2 = 1.
+                             ShapeCase{"TurnedBox",
+                                       [](GameObject& o) -> Collider& {
+                                           auto& box = o.AddComponent<BoxCollider>();
+                                           box.size = {2, 2, 2};
+                                           return box;
+                                       },
+                                       {0, 45, 0},
+                                       {10, 2, 0.3f},
+                                       {-1, 0, 0},
+                                       10.0f - (1.0f / kHalfRoot2 - 0.3f),
+                                       {kHalfRoot2, 0, kHalfRoot2}},
+                             ShapeCase{"SphereOffCentre",
+                                       [](GameObject& o) -> Collider& {
+                                           auto& sphere = o.AddComponent<SphereCollider>();
+                                           sphere.radius = 1.0f;
+                                           return sphere;
+                                       },
+                                       {0, 0, 0},
+                                       {0.6f, 10, 0},
+                                       {0, -1, 0},
+                                       7.2f,
+                                       {0.6f, 0.8f, 0}},
+                             ShapeCase{"CapsuleSide",
+                                       [](GameObject& o) -> Collider& {
+                                           auto& capsule = o.AddComponent<CapsuleCollider>();
+                                           capsule.direction = 0;
+                                           capsule.height = 3.0f;
+                                           return capsule;
+                                       },
+                                       {0, 0, 0},
+                                       {0.5f, 10, 0.3f},
+                                       {0, -1, 0},
+                                       7.6f,
+                                       {0, 0.8f, 0.6f}},
+                             ShapeCase{"CapsuleEnd",
+                                       [](GameObject& o) -> Collider& {
+                                           auto& capsule = o.AddComponent<CapsuleCollider>();
+                                           capsule.direction = 0;
+                                           capsule.height = 3.0f;
+                                           return capsule;
+                                       },
+                                       {0, 0, 0},
+                                       {1.3f, 10, 0},
+                                       {0, -1, 0},
+                                       7.6f,
+                                       {0.6f, 0.8f, 0}},
+                             ShapeCase{"CapsuleTurnedUpright",
+                                       [](GameObject& o) -> Collider& {
+                                           auto& capsule = o.AddComponent<CapsuleCollider>();
+                                           capsule.direction = 0;
+                                           capsule.height = 3.0f;
+                                           return capsule;
+                                       },
+                                       {0, 0, 90},
+                                       {0, 10, 0},
+                                       {0, -1, 0},
+                                       6.5f,
+                                       {0, 1, 0}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RaycastTest, ARayFromInsideAColliderPassesOutOfIt) {
     auto& box = Place<BoxCollider>("Car", {0, 2, 0});
@@ -241,14 +271,17 @@ TEST_F(RaycastTest, FieldsChangedAtRunTimeApplyFromTheNextStep) {
     box.size = {1, 3, 1};
     box.isTrigger = true;
     w.Frames(2);
-    ASSERT_TRUE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, 20, Physics::kAllLayers, hit, QueryTriggerInteraction::Collide));
+    ASSERT_TRUE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, 20, Physics::kAllLayers, hit,
+                                 QueryTriggerInteraction::Collide));
     EXPECT_EQ(hit.collider.get(), &box);
     EXPECT_NEAR(hit.distance, 6.5f, 1e-4f);
-    EXPECT_TRUE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, 20, Physics::kAllLayers, hit, QueryTriggerInteraction::Ignore));
+    EXPECT_TRUE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, 20, Physics::kAllLayers, hit,
+                                 QueryTriggerInteraction::Ignore));
     EXPECT_EQ(hit.collider.get(), ground.GetComponent<BoxCollider>().get()) << "a trigger now";
     box.transform().SetPosition({0, 1, 0});
     w.Frames(2);
-    ASSERT_TRUE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, 20, Physics::kAllLayers, hit, QueryTriggerInteraction::Collide));
+    ASSERT_TRUE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, 20, Physics::kAllLayers, hit,
+                                 QueryTriggerInteraction::Collide));
     EXPECT_NEAR(hit.distance, 7.5f, 1e-4f) << "a static collider follows its Transform";
 }
 

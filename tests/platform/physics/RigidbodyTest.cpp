@@ -1,11 +1,10 @@
-#include "platform/physics/Rigidbody.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/runtime/Time.h"
 #include "platform/runtime/World.h"
@@ -19,7 +18,9 @@ constexpr float kG = 9.81f;
 
 // Bullet integrates velocity, then position, each step: after n steps of dt from rest a body has
 // fallen g dt² n(n+1)/2.
-float FallAfter(int steps, float dt) { return kG * dt * dt * static_cast<float>(steps * (steps + 1)) / 2.0f; }
+float FallAfter(int steps, float dt) {
+    return kG * dt * dt * static_cast<float>(steps * (steps + 1)) / 2.0f;
+}
 
 struct FallCase {
     const char* name;
@@ -29,7 +30,9 @@ struct FallCase {
     float fixedDeltaTime;
     bool falls;
 };
-void PrintTo(const FallCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const FallCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class FallTable : public ::testing::TestWithParam<FallCase> {};
 
@@ -51,15 +54,15 @@ TEST_P(FallTable, FallsByTheFixedStepsOfScaledTime) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Bodies, FallTable,
-    ::testing::Values(FallCase{"Dynamic", false, true, 1.0f, 0.02f, true},
-                      FallCase{"DynamicAtHalfSpeed", false, true, 0.5f, 0.02f, true},
-                      FallCase{"DynamicWithFinerSteps", false, true, 1.0f, 0.005f, true},
-                      FallCase{"Kinematic", true, true, 1.0f, 0.02f, false},
-                      FallCase{"WithoutGravity", false, false, 1.0f, 0.02f, false},
-                      FallCase{"TimeScaleZeroRunsNoSteps", false, true, 0.0f, 0.02f, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Bodies, FallTable,
+                         ::testing::Values(FallCase{"Dynamic", false, true, 1.0f, 0.02f, true},
+                                           FallCase{"DynamicAtHalfSpeed", false, true, 0.5f, 0.02f, true},
+                                           FallCase{"DynamicWithFinerSteps", false, true, 1.0f, 0.005f, true},
+                                           FallCase{"Kinematic", true, true, 1.0f, 0.02f, false},
+                                           FallCase{"WithoutGravity", false, false, 1.0f, 0.02f, false},
+                                           FallCase{"TimeScaleZeroRunsNoSteps", false, true, 0.0f, 0.02f,
+                                                    false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct ConstraintCase {
     const char* name;
@@ -67,7 +70,9 @@ struct ConstraintCase {
     glm::bvec3 moves;
     bool turns;
 };
-void PrintTo(const ConstraintCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const ConstraintCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class ConstraintTable : public ::testing::TestWithParam<ConstraintCase> {};
 
@@ -99,10 +104,11 @@ TEST_P(ConstraintTable, FrozenAxesHoldUnderVelocityForceAndGravity) {
 
 INSTANTIATE_TEST_SUITE_P(
     Constraints, ConstraintTable,
-    ::testing::Values(ConstraintCase{"None", RigidbodyConstraints::None, {true, true, true}, true},
-                      ConstraintCase{"FreezePositionY", RigidbodyConstraints::FreezePositionY, {true, false, true}, true},
-                      ConstraintCase{"FreezeRotation", RigidbodyConstraints::FreezeRotation, {true, true, true}, false},
-                      ConstraintCase{"FreezeAll", RigidbodyConstraints::FreezeAll, {false, false, false}, false}),
+    ::testing::Values(
+        ConstraintCase{"None", RigidbodyConstraints::None, {true, true, true}, true},
+        ConstraintCase{"FreezePositionY", RigidbodyConstraints::FreezePositionY, {true, false, true}, true},
+        ConstraintCase{"FreezeRotation", RigidbodyConstraints::FreezeRotation, {true, true, true}, false},
+        ConstraintCase{"FreezeAll", RigidbodyConstraints::FreezeAll, {false, false, false}, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RigidbodyTest, SettingsChangedOnAMovingBodyApplyFromTheNextStep) {
@@ -129,7 +135,9 @@ struct DragCase {
     float drag;
     float angularDrag;
 };
-void PrintTo(const DragCase& c, std::ostream* out) { *out << "drag " << c.drag << ", angular " << c.angularDrag; }
+void PrintTo(const DragCase& c, std::ostream* out) {
+    *out << "drag " << c.drag << ", angular " << c.angularDrag;
+}
 
 class DragTable : public ::testing::TestWithParam<DragCase> {};
 
@@ -149,7 +157,8 @@ TEST_P(DragTable, EachStepDividesVelocityByOnePlusDragTimesDt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Drags, DragTable,
-                         ::testing::Values(DragCase{0.0f, 0.05f}, DragCase{1.0f, 0.0f}, DragCase{50.0f, 50.0f}));
+                         ::testing::Values(DragCase{0.0f, 0.05f}, DragCase{1.0f, 0.0f},
+                                           DragCase{50.0f, 50.0f}));
 
 TEST(RigidbodyTest, HighDragStopsABodyWithinAFewFrames) {
     test::TestWorld w;
@@ -167,7 +176,9 @@ struct ForceCase {
     ForceMode mode;
     float expectedSpeed;  // of a 2 kg body pushed with 4 along x, after one 0.02 s step
 };
-void PrintTo(const ForceCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const ForceCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class ForceModeTable : public ::testing::TestWithParam<ForceCase> {};
 
@@ -207,7 +218,7 @@ TEST(RigidbodyTest, RelativeForcesAndTorquesFollowTheBodysAxes) {
 
 // Moves its kinematic body along x with MovePosition, as a lift or a scripted car would.
 class Pusher : public MonoBehaviour {
-public:
+  public:
     float speed = 5.0f;
     void FixedUpdate() override {
         auto body = GetComponent<Rigidbody>();
@@ -264,7 +275,8 @@ TEST(RigidbodyTest, ACentredOffsetColliderRestsOnItsFaceAndCentreOfMassFollowsVo
     EXPECT_NEAR(body.worldCenterOfMass().y, 2.0f + (0.5f + 0.25f * 0.125f) / 1.125f, 0.02f);
     w.Seconds(4.0);
     EXPECT_NEAR(body.transform().position().y, 0.0f, 0.03f) << "resting on its base";
-    EXPECT_GT(std::abs(glm::dot(body.transform().rotation(), glm::quat(1, 0, 0, 0))), 0.9999f) << "not tipped";
+    EXPECT_GT(std::abs(glm::dot(body.transform().rotation(), glm::quat(1, 0, 0, 0))), 0.9999f)
+        << "not tipped";
     EXPECT_TRUE(body.IsSleeping());
 }
 
@@ -288,8 +300,10 @@ TEST(RigidbodyTest, APropGainsABodyAndLosesItFiveSecondsLater) {
     const float x = prop.transform().position().x;
     EXPECT_GT(x, 0.5f) << "knocked along";
     RaycastHit hit;
-    ASSERT_TRUE(Physics::Raycast(lamp.transform().position() + glm::vec3(0, 5, 0), {0, -1, 0}, 10, Physics::kAllLayers, hit));
-    EXPECT_EQ(hit.collider.get(), lamp.GetComponent<SphereCollider>().get()) << "the child collider went along";
+    ASSERT_TRUE(Physics::Raycast(lamp.transform().position() + glm::vec3(0, 5, 0), {0, -1, 0}, 10,
+                                 Physics::kAllLayers, hit));
+    EXPECT_EQ(hit.collider.get(), lamp.GetComponent<SphereCollider>().get())
+        << "the child collider went along";
     EXPECT_EQ(hit.rigidbody().get(), &body);
 
     w.Seconds(3.8);

@@ -18,7 +18,7 @@ enum class Kind { Static, Kinematic, Dynamic };
 
 // Carries its object along +x at 6 m/s in the way its kind allows.
 class Carrier : public MonoBehaviour {
-public:
+  public:
     void FixedUpdate() override {
         const glm::vec3 step(6.0f * Time::fixedDeltaTime(), 0, 0);
         auto body = GetComponent<Rigidbody>();
@@ -30,7 +30,8 @@ public:
 };
 
 // A unit box of the given kind, with its collider on the object or on a child.
-GameObject& MakeSide(const char* name, const glm::vec3& position, Kind kind, bool trigger, bool onChild = false) {
+GameObject& MakeSide(const char* name, const glm::vec3& position, Kind kind, bool trigger,
+                     bool onChild = false) {
     GameObject& object = GameObject::Create(name);
     object.SetActive(false);
     object.transform().SetPosition(position);
@@ -60,7 +61,9 @@ struct PassCase {
     int calls;  // enters and exits each side should see
     bool moverOnChild = false;
 };
-void PrintTo(const PassCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const PassCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class TriggerPassTable : public ::testing::TestWithParam<PassCase> {};
 
@@ -87,7 +90,8 @@ TEST_P(TriggerPassTable, PassingThroughEntersOnceAndExitsOnce) {
     if (c.moverOnChild) {
         // The collider's own object and its body's object both hear of it.
         const std::vector<std::string> fromPart{"enter Still", "exit Still"};
-        EXPECT_EQ(mover.transform().GetChild(0).gameObject().GetComponent<test::ContactLog>()->calls, fromPart);
+        EXPECT_EQ(mover.transform().GetChild(0).gameObject().GetComponent<test::ContactLog>()->calls,
+                  fromPart);
         EXPECT_EQ(stillLog.calls, (std::vector<std::string>{"enter MoverPart", "exit MoverPart"}));
     } else {
         EXPECT_EQ(stillLog.calls, seen);
@@ -96,23 +100,25 @@ TEST_P(TriggerPassTable, PassingThroughEntersOnceAndExitsOnce) {
 
 INSTANTIATE_TEST_SUITE_P(
     Pairs, TriggerPassTable,
-    ::testing::Values(PassCase{"DynamicBodyThroughStaticTrigger", Kind::Dynamic, false, Kind::Static, true, 1},
-                      PassCase{"DynamicBodyThroughKinematicTrigger", Kind::Dynamic, false, Kind::Kinematic, true, 1},
-                      PassCase{"DynamicTriggerOverStaticCollider", Kind::Dynamic, true, Kind::Static, false, 1},
-                      PassCase{"KinematicBodyThroughStaticTrigger", Kind::Kinematic, false, Kind::Static, true, 1},
-                      PassCase{"KinematicTriggerOverStaticCollider", Kind::Kinematic, true, Kind::Static, false, 1},
-                      PassCase{"TriggerOnABodysChildPart", Kind::Dynamic, true, Kind::Static, false, 1, true},
-                      PassCase{"StaticTriggerMovedOverStaticColliderHasNoBody", Kind::Static, true, Kind::Static,
-                               false, 0},
-                      PassCase{"KinematicThroughKinematicSolidNeitherTriggers", Kind::Kinematic, false,
-                               Kind::Kinematic, false, 0}),
+    ::testing::Values(
+        PassCase{"DynamicBodyThroughStaticTrigger", Kind::Dynamic, false, Kind::Static, true, 1},
+        PassCase{"DynamicBodyThroughKinematicTrigger", Kind::Dynamic, false, Kind::Kinematic, true, 1},
+        PassCase{"DynamicTriggerOverStaticCollider", Kind::Dynamic, true, Kind::Static, false, 1},
+        PassCase{"KinematicBodyThroughStaticTrigger", Kind::Kinematic, false, Kind::Static, true, 1},
+        PassCase{"KinematicTriggerOverStaticCollider", Kind::Kinematic, true, Kind::Static, false, 1},
+        PassCase{"TriggerOnABodysChildPart", Kind::Dynamic, true, Kind::Static, false, 1, true},
+        PassCase{"StaticTriggerMovedOverStaticColliderHasNoBody", Kind::Static, true, Kind::Static, false, 0},
+        PassCase{"KinematicThroughKinematicSolidNeitherTriggers", Kind::Kinematic, false, Kind::Kinematic,
+                 false, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct ToggleCase {
     const char* name;
     bool toggleTrigger;  // switch the trigger's object off and on, else the body's
 };
-void PrintTo(const ToggleCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const ToggleCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class TriggerToggleTable : public ::testing::TestWithParam<ToggleCase> {};
 
@@ -145,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(Sides, TriggerToggleTable,
 
 // Does something drastic to whatever enters it, as pick-ups and kill zones do.
 class Reactor : public MonoBehaviour {
-public:
+  public:
     std::function<void(Reactor&, Collider&)> react;
     void OnTriggerEnter(Collider& other) override { react(*this, other); }
 };
@@ -155,7 +161,9 @@ struct ReactCase {
     std::function<void(Reactor&, Collider&)> react;
     int zoneEnters;
 };
-void PrintTo(const ReactCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const ReactCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class TriggerReactionTable : public ::testing::TestWithParam<ReactCase> {};
 
@@ -192,11 +200,13 @@ INSTANTIATE_TEST_SUITE_P(
     Reactions, TriggerReactionTable,
     ::testing::Values(
         ReactCase{"DeactivateTheCoin", [](Reactor&, Collider& c) { c.gameObject().SetActive(false); }, 3},
-        ReactCase{"DestroyTheCoinNow", [](Reactor&, Collider& c) { World::Current().DestroyImmediate(c.gameObject()); },
-                  3},
-        ReactCase{"DestroyTheCoinAtEndOfFrame", [](Reactor&, Collider& c) { Object::Destroy(c.gameObject()); }, 3},
+        ReactCase{"DestroyTheCoinNow",
+                  [](Reactor&, Collider& c) { World::Current().DestroyImmediate(c.gameObject()); }, 3},
+        ReactCase{"DestroyTheCoinAtEndOfFrame",
+                  [](Reactor&, Collider& c) { Object::Destroy(c.gameObject()); }, 3},
         ReactCase{"DisableTheCoinsCollider", [](Reactor&, Collider& c) { c.SetEnabled(false); }, 3},
-        ReactCase{"DeactivateTheZone", [](Reactor& zone, Collider&) { zone.gameObject().SetActive(false); }, 1}),
+        ReactCase{"DeactivateTheZone", [](Reactor& zone, Collider&) { zone.gameObject().SetActive(false); },
+                  1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
-#include <sys/stat.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -640,7 +640,8 @@ int RawTableRows(const fs::path& file) {
     int rows = -1;
     if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
         sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT key, ival FROM prefs NOT INDEXED", -1, &statement, nullptr) == SQLITE_OK) {
+        if (sqlite3_prepare_v2(db, "SELECT key, ival FROM prefs NOT INDEXED", -1, &statement, nullptr) ==
+            SQLITE_OK) {
             int count = 0, rc;
             while ((rc = sqlite3_step(statement)) == SQLITE_ROW) ++count;
             if (rc == SQLITE_DONE) rows = count;
@@ -665,7 +666,8 @@ TEST_F(PrefsStoreTest, NoSingleByteFlipResetsProgress) {
         std::string bytes = good;
         bytes[offset] = static_cast<char>(bytes[offset] ^ (1 << (seed >> 29)));
         for (const bool withCopy : {false, true}) {
-            SCOPED_TRACE(testing::Message() << "offset " << offset << (withCopy ? " with" : " without") << " copy");
+            SCOPED_TRACE(testing::Message()
+                         << "offset " << offset << (withCopy ? " with" : " without") << " copy");
             for (const auto& entry : fs::directory_iterator(dir_)) fs::remove(entry.path());
             WriteBytes(File(), bytes);
             if (withCopy) WriteBytes(CopyOf(File()), goodCopy);
@@ -717,9 +719,9 @@ TEST_F(PrefsStoreTest, SalvageStepsOverADamagedPageAndCountsWhatItLost) {
     EXPECT_TRUE(store->HasKey(RowKey(0)));
     EXPECT_TRUE(store->HasKey(RowKey(kRows - 1)));  // read past the damaged page
     EXPECT_GT(kept, kRows - 200);
-    EXPECT_TRUE(LogHasWarningWith({"recovered " + std::to_string(kept) + " entries",
-                                   std::to_string(kRows - kept) + " could not be read",
-                                   "no last good copy"}));
+    EXPECT_TRUE(
+        LogHasWarningWith({"recovered " + std::to_string(kept) + " entries",
+                           std::to_string(kRows - kept) + " could not be read", "no last good copy"}));
     EXPECT_TRUE(store->NotSavedReason().empty());
     store.reset();
     EXPECT_EQ(RowsKept(*Open()), kept);  // the salvage is in the fresh file
@@ -741,7 +743,8 @@ TEST_F(PrefsStoreTest, AFileBeyondSalvageIsRestoredFromTheLastGoodCopy) {
         EXPECT_TRUE(store->IsPersistent());
         EXPECT_EQ(RowsKept(*store), kRows);
         EXPECT_EQ(AsideFiles().size(), 1u);
-        EXPECT_TRUE(LogHasWarningWith({"nothing in it could be read", std::to_string(kRows) + " entries taken"}));
+        EXPECT_TRUE(
+            LogHasWarningWith({"nothing in it could be read", std::to_string(kRows) + " entries taken"}));
     }
     EXPECT_EQ(RawTableRows(File()), kRows);
 }
@@ -828,7 +831,8 @@ TEST_F(PrefsStoreTest, AFileLockedPastTheWaitPlaysOnTheLastGoodCopy) {
         EXPECT_FALSE(store->IsPersistent());
         EXPECT_EQ(store->GetInt("coins"), 5);
         EXPECT_EQ(store->NotSavedReason(), "the save file is in use by another program");
-        EXPECT_EQ(store->SaveNotice(), "Progress is not being saved: the save file is in use by another program.");
+        EXPECT_EQ(store->SaveNotice(),
+                  "Progress is not being saved: the save file is in use by another program.");
         EXPECT_TRUE(LogHasWarningWith({"locked", "last good copy"}));
         store->SetInt("coins", 9);  // kept for the session
         EXPECT_EQ(store->GetInt("coins"), 9);
@@ -884,7 +888,8 @@ std::string InChild(bool unprivileged, const std::function<std::string()>& body)
 std::string SessionSummary(const fs::path& dir) {
     auto store = PrefsStore::Open(dir, kShortLockWait);
     std::string summary = (store->IsPersistent() ? "saving" : "not saving") + std::string(", coins ") +
-                          std::to_string(store->GetInt("coins", -1)) + ", " + std::string(store->NotSavedReason());
+                          std::to_string(store->GetInt("coins", -1)) + ", " +
+                          std::string(store->NotSavedReason());
     store->SetInt("coins", 99);
     return summary;
 }
@@ -911,42 +916,46 @@ TEST_P(PrefsStoreUnwritableTest, PlaysOnTheSavedValuesAndLeavesTheFileAlone) {
 
 INSTANTIATE_TEST_SUITE_P(
     PrefsStore, PrefsStoreUnwritableTest,
-    ::testing::Values(
-        Unwritable{"ReadOnlyFile",
-                   [](const fs::path& dir) {
-                       fs::permissions(dir, fs::perms::all);
-                       fs::permissions(dir / PrefsStore::kFileName, fs::perms::owner_read | fs::perms::group_read |
-                                                                        fs::perms::others_read);
-                   },
-                   "not saving, coins 5, the save file is read-only"},
-        Unwritable{"ReadOnlyFolder",
-                   [](const fs::path& dir) {
-                       fs::permissions(dir / PrefsStore::kFileName, fs::perms::all);
-                       fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-                                                fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
-                   },
-                   "not saving, coins 5, the save folder cannot be written"},
-        Unwritable{"NewerSchema",
-                   [](const fs::path& dir) {
-                       RawExec(dir / PrefsStore::kFileName, "PRAGMA user_version = 2");
-                       fs::permissions(dir, fs::perms::all);
-                       fs::permissions(dir / PrefsStore::kFileName, fs::perms::all);
-                   },
-                   "not saving, coins 5, the save file is from a newer version of the game"},
-        Unwritable{"BrokenJournal",
-                   [](const fs::path& dir) {
-                       fs::create_directory(dir / (std::string(PrefsStore::kFileName) + "-journal"));
-                       fs::permissions(dir, fs::perms::all);
-                       fs::permissions(dir / PrefsStore::kFileName, fs::perms::all);
-                   },
-                   "not saving, coins 5, the save file cannot be opened"},
-        Unwritable{"JournalIsAFifo",
-                   [](const fs::path& dir) {
-                       mkfifo((dir / (std::string(PrefsStore::kFileName) + "-journal")).c_str(), 0666);
-                       fs::permissions(dir, fs::perms::all);
-                       fs::permissions(dir / PrefsStore::kFileName, fs::perms::all);
-                   },
-                   "not saving, coins 5, the save file cannot be opened"}),
+    ::testing::Values(Unwritable{"ReadOnlyFile",
+                                 [](const fs::path& dir) {
+                                     fs::permissions(dir, fs::perms::all);
+                                     fs::permissions(dir / PrefsStore::kFileName, fs::perms::owner_read |
+                                                                                      fs::perms::group_read |
+                                                                                      fs::perms::others_read);
+                                 },
+                                 "not saving, coins 5, the save file is read-only"},
+                      Unwritable{"ReadOnlyFolder",
+                                 [](const fs::path& dir) {
+                                     fs::permissions(dir / PrefsStore::kFileName, fs::perms::all);
+                                     fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec |
+                                                              fs::perms::group_read | fs::perms::group_exec |
+                                                              fs::perms::others_read |
+                                                              fs::perms::others_exec);
+                                 },
+                                 "not saving, coins 5, the save folder cannot be written"},
+                      Unwritable{"NewerSchema",
+                                 [](const fs::path& dir) {
+                                     RawExec(dir / PrefsStore::kFileName, "PRAGMA user_version = 2");
+                                     fs::permissions(dir, fs::perms::all);
+                                     fs::permissions(dir / PrefsStore::kFileName, fs::perms::all);
+                                 },
+                                 "not saving, coins 5, the save file is from a newer version of the game"},
+                      Unwritable{"BrokenJournal",
+                                 [](const fs::path& dir) {
+                                     fs::create_directory(dir /
+                                                          (std::string(PrefsStore::kFileName) + "-journal"));
+                                     fs::permissions(dir, fs::perms::all);
+                                     fs::permissions(dir / PrefsStore::kFileName, fs::perms::all);
+                                 },
+                                 "not saving, coins 5, the save file cannot be opened"},
+                      Unwritable{"JournalIsAFifo",
+                                 [](const fs::path& dir) {
+                                     mkfifo((dir / (std::string(PrefsStore::kFileName) + "-journal")).c_str(),
+                                            0666);
+                                     fs::permissions(dir, fs::perms::all);
+                                     fs::permissions(dir / PrefsStore::kFileName, fs::perms::all);
+                                 },
+                                 "not saving, coins 5, the save file cannot be opened"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct OddFile {

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "platform/backend/sdl/SdlWindow.h"
-#include "platform/runtime/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
@@ -15,6 +14,7 @@
 #include "platform/render/gl/GlApi.h"
 #include "platform/render/gl/GlRenderBackend.h"
 #include "platform/render/gl/GlScreenshot.h"
+#include "platform/runtime/Camera.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Transform.h"
 #include "support/TestWorld.h"

@@ -11,7 +11,9 @@ namespace {
 
 using Stage = GlShaderSources::Stage;
 
-bool HasValidator() { return std::system("command -v glslangValidator > /dev/null 2>&1") == 0; }
+bool HasValidator() {
+    return std::system("command -v glslangValidator > /dev/null 2>&1") == 0;
+}
 
 // Every shader compiles both as the desktop player builds it (GLSL 3.30 core) and as a GLES 3
 // build would (GLSL ES 3.00), checked by the reference compiler.

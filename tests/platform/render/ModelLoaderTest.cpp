@@ -73,7 +73,8 @@ void ExpectFacesAgreeWithNormals(const Mesh& mesh, const std::string& what) {
     for (size_t i = 0; i + 2 < mesh.triangles.size(); i += 3) {
         const auto a = static_cast<size_t>(mesh.triangles[i]), b = static_cast<size_t>(mesh.triangles[i + 1]),
                    c = static_cast<size_t>(mesh.triangles[i + 2]);
-        const glm::vec3 face = glm::cross(mesh.vertices[b] - mesh.vertices[a], mesh.vertices[c] - mesh.vertices[a]);
+        const glm::vec3 face =
+            glm::cross(mesh.vertices[b] - mesh.vertices[a], mesh.vertices[c] - mesh.vertices[a]);
         if (glm::dot(face, mesh.normals[a]) <= 0.0f) ++wrong;
     }
     EXPECT_EQ(wrong, 0) << what;
@@ -118,7 +119,8 @@ TEST(ModelLoaderTest, AnInstanceKeepsTheNodeNamesAndItsOwnPaint) {
     second.model.name = "cars/BlueRacer";
     second.skipNodes = {"WheelFL"};
     second.Awake();
-    EXPECT_EQ(ModelLibrary::Current().Get("cars/BlueRacer").get(), first.loadedModel().get()) << "loaded once";
+    EXPECT_EQ(ModelLibrary::Current().Get("cars/BlueRacer").get(), first.loadedModel().get())
+        << "loaded once";
 
     Transform* wheel = a.transform().Find("WheelFL");
     ASSERT_NE(wheel, nullptr);
@@ -157,9 +159,11 @@ TEST(ModelLoaderTest, TheCharactersClipsNameNodesOfTheInstance) {
         EXPECT_GT(clip->length, 0.0f) << clipName;
         ASSERT_FALSE(clip->channels.empty()) << clipName;
         for (const auto& channel : clip->channels) {
-            EXPECT_NE(player.transform().Find(channel.nodePath), nullptr) << clipName << ": " << channel.nodePath;
-            const size_t keys = channel.property == AnimationChannel::Property::Rotation ? channel.rotations.size()
-                                                                                          : channel.vectors.size();
+            EXPECT_NE(player.transform().Find(channel.nodePath), nullptr)
+                << clipName << ": " << channel.nodePath;
+            const size_t keys = channel.property == AnimationChannel::Property::Rotation
+                                    ? channel.rotations.size()
+                                    : channel.vectors.size();
             EXPECT_EQ(keys, channel.times.size()) << clipName;
         }
     }
@@ -225,7 +229,8 @@ TEST(ModelLoaderTest, AMissingTextureIsReportedAndTheModelDrawsWithoutIt) {
     test::TempFolder folder;
     Glb glb = Glb::Split(ReadBytes(kModels / "city" / "TowerRed.glb"));
     const auto& view = glb.json["bufferViews"][glb.json["images"][0]["bufferView"].get<size_t>()];
-    const std::string png = glb.binary.substr(view["byteOffset"].get<size_t>(), view["byteLength"].get<size_t>());
+    const std::string png =
+        glb.binary.substr(view["byteOffset"].get<size_t>(), view["byteLength"].get<size_t>());
     glb.json["images"][0].erase("bufferView");
     glb.json["images"][0].erase("mimeType");
     glb.json["images"][0]["uri"] = "windows_missing.png";
@@ -233,7 +238,8 @@ TEST(ModelLoaderTest, AMissingTextureIsReportedAndTheModelDrawsWithoutIt) {
     WriteBytes(file, glb.Join());
     const auto model = ModelLoader::Load(file);
     ASSERT_EQ(model->errors.size(), 1u);
-    EXPECT_TRUE(world.log->Contains("model " + file.string() + ": material 'Facade' names texture image "
+    EXPECT_TRUE(world.log->Contains("model " + file.string() +
+                                    ": material 'Facade' names texture image "
                                     "'windows_missing.png', which is missing or unreadable"));
     const auto facade = model->FindMaterial("Facade");
     ASSERT_TRUE(facade);
@@ -267,8 +273,9 @@ TEST(ModelLoaderTest, AChannelForANodeThatDoesNotExistIsLeftOutOfItsClip) {
     const fs::path file = folder.path / "walker.glb";
     WriteBytes(file, glb.Join());
     const auto model = ModelLoader::Load(file);
-    EXPECT_TRUE(world.log->Contains("model " + file.string() +
-                                    ": animation 'walk' channel 0 targets node 999, which the model does not have"));
+    EXPECT_TRUE(
+        world.log->Contains("model " + file.string() +
+                            ": animation 'walk' channel 0 targets node 999, which the model does not have"));
     const AnimationClip* clip = model->FindClip("walk");
     ASSERT_NE(clip, nullptr);
     EXPECT_EQ(clip->channels.size(), channels - 1);
@@ -306,8 +313,8 @@ TEST(ModelLoaderTest, UnknownModelNamesDrawNothing) {
 // The committed models are what the generators write; a change to a generator needs them rewritten.
 TEST(ModelLoaderTest, CommittedModelsMatchTheirGenerators) {
     test::TempFolder folder;
-    const std::string command = "python3 '" + std::string(CITYDRIVE_SOURCE_DIR) + "/tools/models/generate.py' --out '" +
-                                folder.path.string() + "' > /dev/null";
+    const std::string command = "python3 '" + std::string(CITYDRIVE_SOURCE_DIR) +
+                                "/tools/models/generate.py' --out '" + folder.path.string() + "' > /dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     std::vector<std::string> differing;
     size_t compared = 0;
@@ -318,7 +325,8 @@ TEST(ModelLoaderTest, CommittedModelsMatchTheirGenerators) {
                                        ? fs::path(CITYDRIVE_SOURCE_DIR) / "scenes" / "ModelLineup.json"
                                        : kModels / relative;
         ++compared;
-        if (!fs::exists(committed) || ReadBytes(committed) != ReadBytes(entry.path())) differing.push_back(relative.string());
+        if (!fs::exists(committed) || ReadBytes(committed) != ReadBytes(entry.path()))
+            differing.push_back(relative.string());
     }
     for (const auto& entry : fs::recursive_directory_iterator(kModels))
         if (entry.is_regular_file() && !fs::exists(folder.path / fs::relative(entry.path(), kModels)))

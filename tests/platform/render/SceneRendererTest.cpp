@@ -4,7 +4,6 @@
 #include <string>
 
 #include "platform/device/Device.h"
-#include "platform/runtime/Camera.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshFilter.h"
@@ -12,6 +11,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/SceneRenderer.h"
+#include "platform/runtime/Camera.h"
 #include "platform/runtime/GameObject.h"
 #include "support/TestWorld.h"
 

@@ -94,9 +94,13 @@ TEST_F(UiTextTest, TheBlockIsPlacedByTheAlignment) {
         Lay("Play", rect, c.anchor);
         ASSERT_EQ(layout.lines().size(), 1u);
         const TextLayout::Line& line = layout.lines()[0];
-        const float left = c.column == 0 ? rect.x : c.column == 1 ? rect.center().x - line.width / 2 : rect.xMax() - line.width;
+        const float left = c.column == 0   ? rect.x
+                           : c.column == 1 ? rect.center().x - line.width / 2
+                                           : rect.xMax() - line.width;
         EXPECT_NEAR(line.left, left, 0.01f);
-        const float top = c.row == 0 ? rect.y : c.row == 1 ? rect.center().y - layout.height() / 2 : rect.yMax() - layout.height();
+        const float top = c.row == 0   ? rect.y
+                          : c.row == 1 ? rect.center().y - layout.height() / 2
+                                       : rect.yMax() - layout.height();
         EXPECT_NEAR(layout.top(), top, 0.01f);
         // The glyphs sit inside the block.
         for (const auto& q : layout.quads()) {
@@ -164,14 +168,15 @@ TEST(UIMeshBuilderTest, ARadialFillSweepsFromItsOriginTheWayItTurns) {
         int origin;
         bool clockwise;
         float amount;
-        double area;        // of the 2×2 square (4 in all)
+        double area;  // of the 2×2 square (4 in all)
         glm::vec2 firstEdge, lastEdge;
     };
-    for (const Case& c : {Case{0, true, 0.25f, 1.0, {0, -1}, {-1, 0}},   // bottom, clockwise: towards the left
-                          Case{0, false, 0.25f, 1.0, {0, -1}, {1, 0}},   // bottom, anticlockwise: towards the right
-                          Case{1, true, 0.5f, 2.0, {1, 0}, {-1, 0}},      // right, clockwise, half: through the bottom
-                          Case{2, true, 0.125f, 0.5, {0, 1}, {1, 1}},     // top, an eighth: to the top-right corner
-                          Case{3, false, 1.0f, 4.0, {-1, 0}, {-1, 0}}}) {
+    for (const Case& c :
+         {Case{0, true, 0.25f, 1.0, {0, -1}, {-1, 0}},  // bottom, clockwise: towards the left
+          Case{0, false, 0.25f, 1.0, {0, -1}, {1, 0}},  // bottom, anticlockwise: towards the right
+          Case{1, true, 0.5f, 2.0, {1, 0}, {-1, 0}},    // right, clockwise, half: through the bottom
+          Case{2, true, 0.125f, 0.5, {0, 1}, {1, 1}},   // top, an eighth: to the top-right corner
+          Case{3, false, 1.0f, 4.0, {-1, 0}, {-1, 0}}}) {
         SCOPED_TRACE(c.origin * 10 + c.clockwise);
         UIMeshBuilder::RadialOutline(c.origin, c.clockwise, c.amount, fan);
         ASSERT_GE(fan.size(), 3u);

@@ -1,10 +1,9 @@
-#include "platform/render/Renderer.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 
+#include "platform/render/Renderer.h"
 #include "platform/runtime/Camera.h"
 #include "platform/runtime/GameObject.h"
 #include "support/TestWorld.h"
@@ -17,7 +16,9 @@ struct VisibilityCase {
     std::function<void(Camera&, Renderer&)> arrange;
     bool visible;
 };
-void PrintTo(const VisibilityCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const VisibilityCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class VisibilityTable : public ::testing::TestWithParam<VisibilityCase> {};
 
@@ -38,50 +39,87 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, VisibilityTable,
     ::testing::Values(
         VisibilityCase{"InFront", [](Camera&, Renderer&) {}, true},
-        VisibilityCase{"Behind", [](Camera&, Renderer& r) { r.transform().SetPosition({0, 0, -10}); }, false},
+        VisibilityCase{"Behind",
+                       [](Camera&, Renderer& r) {
+                           r.transform().SetPosition({0, 0, -10});
+                       },
+                       false},
         VisibilityCase{"BeyondTheFarPlane", [](Camera& c, Renderer&) { c.farClipPlane = 9.0f; }, false},
         VisibilityCase{"StraddlingTheFarPlane", [](Camera& c, Renderer&) { c.farClipPlane = 9.6f; }, true},
-        VisibilityCase{"NearerThanTheNearPlane", [](Camera& c, Renderer& r) {
+        VisibilityCase{"NearerThanTheNearPlane",
+                       [](Camera& c, Renderer& r) {
                            c.nearClipPlane = 1.0f;
                            r.transform().SetPosition({0, 0, 0.2f});
-                       }, false},
-        VisibilityCase{"JustPastTheRightEdge", [](Camera&, Renderer& r) { r.transform().SetPosition({11.5f, 0, 10}); },
+                       },
+                       false},
+        VisibilityCase{"JustPastTheRightEdge",
+                       [](Camera&, Renderer& r) {
+                           r.transform().SetPosition({11.5f, 0, 10});
+                       },
                        false},
         VisibilityCase{"PokingInAtTheRightEdge",
-                       [](Camera&, Renderer& r) { r.transform().SetPosition({10.6f, 0, 10}); }, true},
-        VisibilityCase{"AboveTheTopEdge", [](Camera&, Renderer& r) { r.transform().SetPosition({0, 7.0f, 10}); }, false},
+                       [](Camera&, Renderer& r) {
+                           r.transform().SetPosition({10.6f, 0, 10});
+                       },
+                       true},
+        VisibilityCase{"AboveTheTopEdge",
+                       [](Camera&, Renderer& r) {
+                           r.transform().SetPosition({0, 7.0f, 10});
+                       },
+                       false},
         VisibilityCase{"WithinTheWidthButNotTheHeight",
-                       [](Camera&, Renderer& r) { r.transform().SetPosition({0, 8.0f, 10}); }, false},
-        VisibilityCase{"NarrowAspect", [](Camera& c, Renderer& r) {
+                       [](Camera&, Renderer& r) {
+                           r.transform().SetPosition({0, 8.0f, 10});
+                       },
+                       false},
+        VisibilityCase{"NarrowAspect",
+                       [](Camera& c, Renderer& r) {
                            c.aspect = 0.5f;
                            r.transform().SetPosition({5.0f, 0, 10});
-                       }, false},
-        VisibilityCase{"WideFieldOfView", [](Camera& c, Renderer& r) {
+                       },
+                       false},
+        VisibilityCase{"WideFieldOfView",
+                       [](Camera& c, Renderer& r) {
                            c.fieldOfView = 120.0f;
                            r.transform().SetPosition({0, 12.0f, 10});
-                       }, true},
-        VisibilityCase{"BoundsOffsetIntoView", [](Camera&, Renderer& r) {
+                       },
+                       true},
+        VisibilityCase{"BoundsOffsetIntoView",
+                       [](Camera&, Renderer& r) {
                            r.transform().SetPosition({0, 0, -10});
                            r.boundsCenter = {0, 0, 20};
-                       }, true},
-        VisibilityCase{"ScaledUpIntoView", [](Camera&, Renderer& r) {
+                       },
+                       true},
+        VisibilityCase{"ScaledUpIntoView",
+                       [](Camera&, Renderer& r) {
                            r.transform().SetPosition({14, 0, 10});
                            r.transform().SetLocalScale({8, 1, 1});
-                       }, true},
-        VisibilityCase{"RotatedIntoView", [](Camera&, Renderer& r) {
+                       },
+                       true},
+        VisibilityCase{"RotatedIntoView",
+                       [](Camera&, Renderer& r) {
                            r.transform().SetPosition({14, 0, 10});
                            r.boundsSize = {1, 1, 8};
                            r.transform().SetEulerAngles({0, 90, 0});
-                       }, true},
-        VisibilityCase{"CameraTurnedAway", [](Camera& c, Renderer&) { c.transform().SetEulerAngles({0, 180, 0}); }, false},
-        VisibilityCase{"CameraTurnedTowards", [](Camera& c, Renderer& r) {
+                       },
+                       true},
+        VisibilityCase{"CameraTurnedAway",
+                       [](Camera& c, Renderer&) {
+                           c.transform().SetEulerAngles({0, 180, 0});
+                       },
+                       false},
+        VisibilityCase{"CameraTurnedTowards",
+                       [](Camera& c, Renderer& r) {
                            r.transform().SetPosition({10, 0, 0});
                            c.transform().SetEulerAngles({0, 90, 0});
-                       }, true},
+                       },
+                       true},
         VisibilityCase{"CameraDisabled", [](Camera& c, Renderer&) { c.SetEnabled(false); }, false},
-        VisibilityCase{"CameraObjectInactive", [](Camera& c, Renderer&) { c.gameObject().SetActive(false); }, false},
+        VisibilityCase{"CameraObjectInactive", [](Camera& c, Renderer&) { c.gameObject().SetActive(false); },
+                       false},
         VisibilityCase{"RendererDisabled", [](Camera&, Renderer& r) { r.SetEnabled(false); }, false},
-        VisibilityCase{"RendererObjectInactive", [](Camera&, Renderer& r) { r.gameObject().SetActive(false); }, false}),
+        VisibilityCase{"RendererObjectInactive",
+                       [](Camera&, Renderer& r) { r.gameObject().SetActive(false); }, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(VisibilityTest, AnyOneEnabledCameraIsEnough) {

@@ -12,7 +12,7 @@ namespace {
 
 // One behaviour that can wait in each of the three ways; `fired` counts completions.
 class Waiter : public MonoBehaviour {
-public:
+  public:
     int fired = 0;
     void Fire() { ++fired; }
 
@@ -40,14 +40,24 @@ struct Case {
     bool expectFired;
 };
 
-void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << c.name;
+}
 
 void StartWait(Waiter& waiter, Kind kind) {
     switch (kind) {
-        case Kind::Routine: waiter.StartCoroutine(waiter.GameWait(1.0f)); break;
-        case Kind::RealtimeRoutine: waiter.StartCoroutine(waiter.RealWait(1.0f)); break;
-        case Kind::Invoke: waiter.Invoke(&Waiter::Fire, 1.0f); break;
-        case Kind::Delay: waiter.AsyncWait(1000); break;
+        case Kind::Routine:
+            waiter.StartCoroutine(waiter.GameWait(1.0f));
+            break;
+        case Kind::RealtimeRoutine:
+            waiter.StartCoroutine(waiter.RealWait(1.0f));
+            break;
+        case Kind::Invoke:
+            waiter.Invoke(&Waiter::Fire, 1.0f);
+            break;
+        case Kind::Delay:
+            waiter.AsyncWait(1000);
+            break;
     }
 }
 
@@ -73,19 +83,20 @@ const auto disable = [](GameObject& o) { o.GetComponent<Waiter>()->SetEnabled(fa
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, DelayTable,
-    ::testing::Values(
-        Case{"RoutineAtScale1", Kind::Routine, 1.0f, nullptr, true},
-        Case{"RoutineStopsAtScale0", Kind::Routine, 0.0f, nullptr, false},
-        Case{"RealtimeRoutineRunsAtScale0", Kind::RealtimeRoutine, 0.0f, nullptr, true},
-        Case{"InvokeAtScale1", Kind::Invoke, 1.0f, nullptr, true},
-        Case{"InvokeStopsAtScale0", Kind::Invoke, 0.0f, nullptr, false},
-        Case{"DelayRunsAtScale0", Kind::Delay, 0.0f, nullptr, true},
-        Case{"RoutineStopsWhenObjectDeactivated", Kind::Routine, 1.0f, deactivate, false},
-        Case{"RoutineGoesOnWhenComponentDisabled", Kind::Routine, 1.0f, disable, true},
-        Case{"InvokeGoesOnWhenObjectDeactivated", Kind::Invoke, 1.0f, deactivate, true},
-        Case{"DelayGoesOnWhenObjectDeactivated", Kind::Delay, 1.0f, deactivate, true},
-        Case{"RoutineCancelledByDestroy", Kind::Routine, 1.0f, [](GameObject& o) { Object::Destroy(o); }, false},
-        Case{"InvokeCancelledByDestroy", Kind::Invoke, 1.0f, [](GameObject& o) { Object::Destroy(o); }, false}),
+    ::testing::Values(Case{"RoutineAtScale1", Kind::Routine, 1.0f, nullptr, true},
+                      Case{"RoutineStopsAtScale0", Kind::Routine, 0.0f, nullptr, false},
+                      Case{"RealtimeRoutineRunsAtScale0", Kind::RealtimeRoutine, 0.0f, nullptr, true},
+                      Case{"InvokeAtScale1", Kind::Invoke, 1.0f, nullptr, true},
+                      Case{"InvokeStopsAtScale0", Kind::Invoke, 0.0f, nullptr, false},
+                      Case{"DelayRunsAtScale0", Kind::Delay, 0.0f, nullptr, true},
+                      Case{"RoutineStopsWhenObjectDeactivated", Kind::Routine, 1.0f, deactivate, false},
+                      Case{"RoutineGoesOnWhenComponentDisabled", Kind::Routine, 1.0f, disable, true},
+                      Case{"InvokeGoesOnWhenObjectDeactivated", Kind::Invoke, 1.0f, deactivate, true},
+                      Case{"DelayGoesOnWhenObjectDeactivated", Kind::Delay, 1.0f, deactivate, true},
+                      Case{"RoutineCancelledByDestroy", Kind::Routine, 1.0f,
+                           [](GameObject& o) { Object::Destroy(o); }, false},
+                      Case{"InvokeCancelledByDestroy", Kind::Invoke, 1.0f,
+                           [](GameObject& o) { Object::Destroy(o); }, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Delay, HalfScaleTakesTwiceTheRealTimeForGameWaits) {

@@ -1,11 +1,10 @@
-#include "platform/runtime/Instantiate.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "platform/runtime/Instantiate.h"
 #include "platform/runtime/MonoBehaviour.h"
 #include "platform/runtime/Prefab.h"
 #include "platform/runtime/SceneFile.h"
@@ -19,7 +18,7 @@ class InstantiateTestMarker : public MonoBehaviour {};
 class InstantiateTestUnregistered : public MonoBehaviour {};
 
 class InstantiateTestUnit : public MonoBehaviour {
-public:
+  public:
     int hp = 0;
     Ref<GameObject> weapon;
     Ref<Transform> muzzle;
@@ -54,20 +53,26 @@ void ExpectVec(const glm::vec3& actual, const glm::vec3& expected) {
     EXPECT_NEAR(actual.z, expected.z, 1e-3f);
 }
 
-InstantiateTestUnit& UnitOf(const GameObject& object) { return *object.GetComponent<InstantiateTestUnit>(); }
-GameObject& Child(const GameObject& object, int index) { return object.transform().GetChild(index).gameObject(); }
+InstantiateTestUnit& UnitOf(const GameObject& object) {
+    return *object.GetComponent<InstantiateTestUnit>();
+}
+GameObject& Child(const GameObject& object, int index) {
+    return object.transform().GetChild(index).gameObject();
+}
 
 class InstantiateTest : public ::testing::Test {
-protected:
+  protected:
     InstantiateTest() {
         InstantiateTestUnit::awakes = 0;
-        SceneManager::SetSourceResolver(SceneFile::Resolver({std::filesystem::path(CITYDRIVE_TEST_DIR) / "fixtures"}));
+        SceneManager::SetSourceResolver(
+            SceneFile::Resolver({std::filesystem::path(CITYDRIVE_TEST_DIR) / "fixtures"}));
     }
     const Prefab& LoadSoldier() {
         SceneManager::LoadScene("InstantiateTest_scene");
         w.Frames(1);
         GameObject* barracks = w.world.FindByPath("/Barracks");
-        if (!barracks || !UnitOf(*barracks).spawn) throw std::runtime_error("InstantiateTest_scene did not load");
+        if (!barracks || !UnitOf(*barracks).spawn)
+            throw std::runtime_error("InstantiateTest_scene did not load");
         return *UnitOf(*barracks).spawn;
     }
     test::TestWorld w;
@@ -158,8 +163,9 @@ TEST_F(InstantiateTest, LiveObjectCopyKeepsFlagsAndSkipsUnregisteredComponents) 
     EXPECT_FALSE(hookCopy.activeSelf());
     EXPECT_EQ(UnitOf(hookCopy).hp, 2);
     EXPECT_FALSE(hookCopy.GetComponent<InstantiateTestUnregistered>());
-    EXPECT_TRUE(w.log->Contains("InstantiateTestUnregistered on '/Crane/Hook' is not a registered component type"));
-    EXPECT_EQ(craneUnit.weapon.get(), &hook);  // the original is untouched
+    EXPECT_TRUE(
+        w.log->Contains("InstantiateTestUnregistered on '/Crane/Hook' is not a registered component type"));
+    EXPECT_EQ(craneUnit.weapon.get(), &hook);            // the original is untouched
     EXPECT_EQ(InstantiateTestUnit::awakes, awakes + 1);  // the inactive hook's copy waits
 
     // A child copied on its own becomes a root where the child is in the world.

@@ -1,5 +1,3 @@
-#include "platform/runtime/LayerMask.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -7,12 +5,14 @@
 #include <functional>
 #include <stdexcept>
 
+#include "platform/runtime/LayerMask.h"
+
 namespace {
 
 using cd::LayerMask;
 
 class LayerMaskTest : public ::testing::Test {
-protected:
+  protected:
     void TearDown() override { LayerMask::ResetLayerNames(); }
 };
 
@@ -62,10 +62,8 @@ TEST_F(LayerMaskTest, NamedLayersMakeMasks) {
 TEST_F(LayerMaskTest, OutOfRangeLayersAreRejected) {
     const LayerMask all(-1);
     const std::function<void()> calls[] = {
-        [] { LayerMask::SetLayerName(32, "X"); },
-        [] { LayerMask::SetLayerName(-1, "X"); },
-        [] { (void)LayerMask::LayerToName(32); },
-        [&] { (void)all.Contains(-1); },
+        [] { LayerMask::SetLayerName(32, "X"); }, [] { LayerMask::SetLayerName(-1, "X"); },
+        [] { (void)LayerMask::LayerToName(32); }, [&] { (void)all.Contains(-1); },
         [&] { (void)all.Contains(32); },
     };
     for (const auto& call : calls) {

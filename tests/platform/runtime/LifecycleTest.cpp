@@ -12,7 +12,7 @@ namespace {
 std::vector<std::string> calls;
 
 class Recorder : public MonoBehaviour {
-public:
+  public:
     std::string label = "R";
     void Awake() override { calls.push_back(label + ".Awake"); }
     void OnEnable() override { calls.push_back(label + ".OnEnable"); }
@@ -30,7 +30,7 @@ Recorder& AddRecorder(GameObject& object, const std::string& label) {
 }
 
 class LifecycleTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { calls.clear(); }
     test::TestWorld w;
 };
@@ -42,7 +42,8 @@ TEST_F(LifecycleTest, AwakeAndOnEnableAtCreationStartBeforeFirstUpdate) {
     EXPECT_EQ(calls, (std::vector<std::string>{"R.Awake", "R.OnEnable"}));
     calls.clear();
     w.Frames(2);
-    EXPECT_EQ(calls, (std::vector<std::string>{"A.Start", "A.Update", "A.LateUpdate", "A.Update", "A.LateUpdate"}));
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"A.Start", "A.Update", "A.LateUpdate", "A.Update", "A.LateUpdate"}));
 }
 
 TEST_F(LifecycleTest, InactiveObjectGetsNothingUntilActivatedAndDisabledComponentStillAwakes) {
@@ -60,7 +61,8 @@ TEST_F(LifecycleTest, InactiveObjectGetsNothingUntilActivatedAndDisabledComponen
 
     recorder.SetEnabled(true);
     w.Frames(1);
-    EXPECT_EQ(calls, (std::vector<std::string>{"A.Awake", "A.OnEnable", "A.Start", "A.Update", "A.LateUpdate"}));
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"A.Awake", "A.OnEnable", "A.Start", "A.Update", "A.LateUpdate"}));
 }
 
 TEST_F(LifecycleTest, DeactivatingParentDisablesChildrenAndReactivationDoesNotAwakeAgain) {
@@ -82,8 +84,8 @@ TEST_F(LifecycleTest, DeactivatingParentDisablesChildrenAndReactivationDoesNotAw
 
     parent.SetActive(true);
     w.Frames(1);
-    EXPECT_EQ(calls, (std::vector<std::string>{"P.OnEnable", "C.OnEnable", "P.Update", "C.Update", "P.LateUpdate",
-                                               "C.LateUpdate"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"P.OnEnable", "C.OnEnable", "P.Update", "C.Update",
+                                               "P.LateUpdate", "C.LateUpdate"}));
 }
 
 TEST_F(LifecycleTest, DestroyActsAtEndOfFrameAndHandlesReadEmpty) {

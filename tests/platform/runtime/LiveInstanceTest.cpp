@@ -36,17 +36,20 @@ struct MissingCase {
 
 const MissingCase kMissingCases[] = {
     {"type unknown", 1, "LiveInstanceNoSuchType", "AddSpins", "unknown type 'LiveInstanceNoSuchType'"},
-    {"no instance", 0, "LiveInstanceTestScreen", "AddSpins", "needs exactly one live LiveInstanceTestScreen, found 0"},
+    {"no instance", 0, "LiveInstanceTestScreen", "AddSpins",
+     "needs exactly one live LiveInstanceTestScreen, found 0"},
     {"two instances", 2, "LiveInstanceTestScreen", "AddSpins",
      "needs exactly one live LiveInstanceTestScreen, found 2 (/Screen, /Screen)"},
-    {"operation unknown", 1, "LiveInstanceTestScreen", "SpinNow", "LiveInstanceTestScreen has no operation 'SpinNow'"},
+    {"operation unknown", 1, "LiveInstanceTestScreen", "SpinNow",
+     "LiveInstanceTestScreen has no operation 'SpinNow'"},
 };
 
 TEST(LiveInstanceTest, SaysWhatIsMissingAndCallsNothing) {
     for (const MissingCase& c : kMissingCases) {
         SCOPED_TRACE(c.name);
         cd::test::TestWorld w;
-        for (int i = 0; i < c.instances; ++i) cd::GameObject::Create("Screen").AddComponent<LiveInstanceTestScreen>();
+        for (int i = 0; i < c.instances; ++i)
+            cd::GameObject::Create("Screen").AddComponent<LiveInstanceTestScreen>();
         w.Frames(1);
         EXPECT_EQ(cd::LiveInstance::Call(w.world, c.type, c.operation), c.error);
         for (auto& screen : w.world.FindObjectsOfType<LiveInstanceTestScreen>()) EXPECT_EQ(screen->spins, 0);

@@ -1,10 +1,10 @@
-#include "platform/runtime/Random.h"
-
 #include <gtest/gtest.h>
 
 #include <array>
 #include <climits>
 #include <vector>
+
+#include "platform/runtime/Random.h"
 
 namespace {
 

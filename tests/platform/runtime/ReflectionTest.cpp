@@ -9,7 +9,7 @@ namespace {
 enum class ReflectionTestMood { Calm = 0, Angry = 4 };
 
 class ReflectionTestBase : public cd::MonoBehaviour {
-public:
+  public:
     int bumps = 0;
     void Bump() { ++bumps; }
     int Add(int a, int b) const { return a + b + bumps; }
@@ -22,7 +22,7 @@ struct ReflectionTestMixin {
 };
 
 class ReflectionTestDerived : public ReflectionTestMixin, public ReflectionTestBase {
-public:
+  public:
     ReflectionTestMood mood = ReflectionTestMood::Calm;
     float speed = 0.3f;
 };
@@ -40,7 +40,8 @@ CD_REFLECT(ReflectionTestDerived) {
         .Field("speed", &ReflectionTestDerived::speed);
 }
 [[maybe_unused]] static const bool moodNamed = [] {
-    cd::EnumNames<ReflectionTestMood>::Register({{"Calm", ReflectionTestMood::Calm}, {"Angry", ReflectionTestMood::Angry}});
+    cd::EnumNames<ReflectionTestMood>::Register(
+        {{"Calm", ReflectionTestMood::Calm}, {"Angry", ReflectionTestMood::Angry}});
     return true;
 }();
 
@@ -56,8 +57,10 @@ TEST(Reflection, BaseOperationsAndFieldsWorkOnADerivedComponentWhateverItsLayout
     bump->Call(static_cast<Component*>(&derived), {});
     EXPECT_EQ(derived.bumps, 2);
     EXPECT_EQ(derived.padding, 1.5);
-    EXPECT_EQ(Reflection::FindOperation(derived, "Add")->Call(static_cast<Component*>(&derived), {"3", "4"}), "9");
-    EXPECT_THROW(Reflection::FindOperation(derived, "Add")->Call(static_cast<Component*>(&derived), {"3"}), FieldError);
+    EXPECT_EQ(Reflection::FindOperation(derived, "Add")->Call(static_cast<Component*>(&derived), {"3", "4"}),
+              "9");
+    EXPECT_THROW(Reflection::FindOperation(derived, "Add")->Call(static_cast<Component*>(&derived), {"3"}),
+                 FieldError);
 
     // Invoke by name reaches the base's operation the same way.
     derived.Invoke("Bump", 0.5f);

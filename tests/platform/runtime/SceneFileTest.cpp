@@ -23,16 +23,17 @@ namespace {
 const std::filesystem::path kFixtures = std::filesystem::path(CITYDRIVE_TEST_DIR) / "fixtures";
 
 enum class SceneFileTestMode { Walk, Drive, Fly };
-[[maybe_unused]] const bool modeNames = (EnumNames<SceneFileTestMode>::Register({{"Walk", SceneFileTestMode::Walk},
-                                                                                 {"Drive", SceneFileTestMode::Drive},
-                                                                                 {"Fly", SceneFileTestMode::Fly}}),
-                                         true);
+[[maybe_unused]] const bool modeNames =
+    (EnumNames<SceneFileTestMode>::Register({{"Walk", SceneFileTestMode::Walk},
+                                             {"Drive", SceneFileTestMode::Drive},
+                                             {"Fly", SceneFileTestMode::Fly}}),
+     true);
 
 class SceneFileTestMarker : public MonoBehaviour {};
 class SceneFileTestPlain : public Component {};
 
 class SceneFileTestMover : public MonoBehaviour {
-public:
+  public:
     float speed = 0;
     int count = 0;
     std::string label;
@@ -63,7 +64,7 @@ public:
 
 // Looks around in Awake, as game managers do, to show the whole scene exists by then.
 class SceneFileTestLooker : public MonoBehaviour {
-public:
+  public:
     bool foundLast = false;
     bool foundMarker = false;
     float carSpeed = -1;
@@ -111,7 +112,7 @@ void ExpectVec(const glm::vec3& actual, const glm::vec3& expected) {
 }
 
 class SceneFileTest : public ::testing::Test {
-protected:
+  protected:
     SceneFileTest() {
         SceneManager::SetSourceResolver(SceneFile::Resolver({kFixtures}));
         SceneFileTestMover::awakes = 0;
@@ -127,7 +128,8 @@ protected:
     }
     SceneFileTestMover& MoverAt(const char* path) { return *At(path).GetComponent<SceneFileTestMover>(); }
     size_t MoverCount() {
-        return w.world.FindComponents(typeid(SceneFileTestMover), &World::IsA<SceneFileTestMover>, true).size();
+        return w.world.FindComponents(typeid(SceneFileTestMover), &World::IsA<SceneFileTestMover>, true)
+            .size();
     }
     std::string LogText() const {
         std::string text;
@@ -216,7 +218,9 @@ TEST_F(SceneFileTest, PrefabsAreTemplatesThatNeverWakeAndAreNotFound) {
     EXPECT_EQ(crateMover.count, 3);
 
     EXPECT_EQ(w.world.FindObjectsOfType<SceneFileTestMarker>().size(), 1u);  // the one on /Last
-    EXPECT_EQ(w.world.FindComponents(typeid(SceneFileTestMarker), &World::IsA<SceneFileTestMarker>, true).size(), 1u);
+    EXPECT_EQ(
+        w.world.FindComponents(typeid(SceneFileTestMarker), &World::IsA<SceneFileTestMarker>, true).size(),
+        1u);
     EXPECT_FALSE(GameObject::Find("Cone"));
     EXPECT_EQ(w.world.FindByPath("/Cone"), nullptr);
     EXPECT_EQ(SceneFileTestMover::awakes, 2);  // Car and Truck; the inactive Wheel and the templates never
@@ -225,8 +229,8 @@ TEST_F(SceneFileTest, PrefabsAreTemplatesThatNeverWakeAndAreNotFound) {
 TEST_F(SceneFileTest, AwakeRunsOnceTheWholeSceneExists) {
     Load("SceneFileTest_good");
     const auto looker = At("/Looker").GetComponent<SceneFileTestLooker>();
-    EXPECT_TRUE(looker->foundLast);    // a later root, active when the first Awake runs
-    EXPECT_TRUE(looker->foundMarker);  // and in the type index
+    EXPECT_TRUE(looker->foundLast);           // a later root, active when the first Awake runs
+    EXPECT_TRUE(looker->foundMarker);         // and in the type index
     EXPECT_FLOAT_EQ(looker->carSpeed, 2.5f);  // its fields read already
 }
 
@@ -241,35 +245,47 @@ TEST_F(SceneFileTest, BadFilesAreRefusedWithWhereAndWhyAndLeaveTheSceneAsItWas) 
     };
     const Case cases[] = {
         {"SceneFileTest_bad_json", ": parse error at line 3, column 31: syntax error"},
-        {"SceneFileTest_bad_type", ": object \"/BadFileObject\", component NoSuchComponent: unknown component type"},
+        {"SceneFileTest_bad_type",
+         ": object \"/BadFileObject\", component NoSuchComponent: unknown component type"},
         {"SceneFileTest_bad_field_type",
-         ": object \"/BadFileObject/Child\", component SceneFileTestMover, field \"speed\": expected a number, got \"fast\""},
+         ": object \"/BadFileObject/Child\", component SceneFileTestMover, field \"speed\": expected a "
+         "number, got \"fast\""},
         {"SceneFileTest_bad_missing_target",
-         ": object \"/BadFileObject\", component SceneFileTestMover, field \"target\": no object at '/Nowhere'"},
+         ": object \"/BadFileObject\", component SceneFileTestMover, field \"target\": no object at "
+         "'/Nowhere'"},
         {"SceneFileTest_bad_missing_component",
-         ", field \"partner\": expected an object with a SceneFileTestMover component at '/BadFileObject/Child'"},
-        {"SceneFileTest_bad_unknown_field", ", field \"sped\": unknown field (SceneFileTestMover has speed, count,"},
+         ", field \"partner\": expected an object with a SceneFileTestMover component at "
+         "'/BadFileObject/Child'"},
+        {"SceneFileTest_bad_unknown_field",
+         ", field \"sped\": unknown field (SceneFileTestMover has speed, count,"},
         {"SceneFileTest_bad_duplicate_id",
          ": object \"/BadFileObject/Second\": id \"twin\" is already used by object \"/BadFileObject\""},
         {"SceneFileTest_bad_binding_operation",
-         ", component Button, field \"onClick\": item 0: SceneFileTestMover has no operation 'Explode' (it has "
+         ", component Button, field \"onClick\": item 0: SceneFileTestMover has no operation 'Explode' (it "
+         "has "
          "SetSpeed(float), Stop())"},
-        {"SceneFileTest_bad_binding_arity", "field \"onClick\": item 0: SetSpeed(float) takes 1 argument(s), the binding gives 0"},
+        {"SceneFileTest_bad_binding_arity",
+         "field \"onClick\": item 0: SetSpeed(float) takes 1 argument(s), the binding gives 0"},
         {"SceneFileTest_bad_binding_argument",
          "field \"onClick\": item 0: \"argument\" of SetSpeed(float): expected a number, got 'fast'"},
         {"SceneFileTest_bad_binding_component",
-         "field \"onClick\": item 1: expected an object with a SceneFileTestMover component at '/BadFileObject/Child'"},
+         "field \"onClick\": item 1: expected an object with a SceneFileTestMover component at "
+         "'/BadFileObject/Child'"},
         {"SceneFileTest_bad_object_key", ": object \"/BadFileObject\": unknown key \"postion\""},
         {"SceneFileTest_bad_top_key", "_top_key.json: unknown key \"prefab\" (expected objects, prefabs)"},
         {"SceneFileTest_bad_layer", ": object \"/BadFileObject\", \"layer\": no layer is named \"Roads\""},
-        {"SceneFileTest_bad_prefab_name", "field \"spawn\": no prefab named 'Cone' in this file (it has Barrel)"},
+        {"SceneFileTest_bad_prefab_name",
+         "field \"spawn\": no prefab named 'Cone' in this file (it has Barrel)"},
         {"SceneFileTest_bad_prefab_id", "field \"target\": '#inner' is inside a prefab"},
-        {"SceneFileTest_bad_ambiguous_path", "field \"target\": '/Twin' names 2 objects; give the one meant an id"},
+        {"SceneFileTest_bad_ambiguous_path",
+         "field \"target\": '/Twin' names 2 objects; give the one meant an id"},
         {"SceneFileTest_bad_prefab_cycle",
          "prefab files name each other: SceneFileTest_cycle_a.json -> SceneFileTest_cycle_b.json -> "
          "SceneFileTest_cycle_a.json"},
-        {"SceneFileTest_bad_disable_plain", "component SceneFileTestPlain, \"enabled\": only a Behaviour can be disabled"},
-        {"SceneFileTest_bad_no_name", ": object \"/BadFileObject\", children: every object needs a \"name\" text"},
+        {"SceneFileTest_bad_disable_plain",
+         "component SceneFileTestPlain, \"enabled\": only a Behaviour can be disabled"},
+        {"SceneFileTest_bad_no_name",
+         ": object \"/BadFileObject\", children: every object needs a \"name\" text"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);

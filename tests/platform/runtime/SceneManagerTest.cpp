@@ -10,13 +10,13 @@ namespace cd {
 namespace {
 
 class Marker : public MonoBehaviour {
-public:
+  public:
     static inline int awakes = 0;
     void Awake() override { ++awakes; }
 };
 
 class SceneManagerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Marker::awakes = 0;
         SceneManager::SetBuildList({"Boot", "Menu", "Broken"});

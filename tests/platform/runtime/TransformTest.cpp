@@ -20,9 +20,9 @@ TEST(Transform, AxesFollowTheEngineConventions) {
     };
     const Case cases[] = {
         {{0, 0, 0}, {0, 0, 1}, {1, 0, 0}, {0, 1, 0}},
-        {{0, 90, 0}, {1, 0, 0}, {0, 0, -1}, {0, 1, 0}},   // a positive heading turns right
-        {{90, 0, 0}, {0, -1, 0}, {1, 0, 0}, {0, 0, 1}},   // a positive pitch looks down
-        {{0, 0, 90}, {0, 0, 1}, {0, 1, 0}, {-1, 0, 0}},   // a positive roll tips right side up
+        {{0, 90, 0}, {1, 0, 0}, {0, 0, -1}, {0, 1, 0}},  // a positive heading turns right
+        {{90, 0, 0}, {0, -1, 0}, {1, 0, 0}, {0, 0, 1}},  // a positive pitch looks down
+        {{0, 0, 90}, {0, 0, 1}, {0, 1, 0}, {-1, 0, 0}},  // a positive roll tips right side up
     };
     test::TestWorld w;
     auto& t = GameObject::Create("T").transform();
