@@ -13,7 +13,7 @@ seconds="${CITYDRIVE_FUZZ_SECONDS:-20}"
 parallel="${CITYDRIVE_FUZZ_JOBS:-$(nproc)}"
 targets=("$@")
 if [ "${#targets[@]}" -eq 0 ]; then
-  targets=(SceneFileFuzz ConsoleScriptFuzz ServicesConfigFuzz InputBindingsFuzz PrefsFileFuzz)
+  targets=(SceneFileFuzz ConsoleScriptFuzz ServicesConfigFuzz InputBindingsFuzz PrefsFileFuzz ColorRecordFuzz)
 fi
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"

@@ -7,7 +7,6 @@
 #include <memory>
 #include <string_view>
 
-#include "platform/prefs/PrefsStore.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/VirtualClock.h"
 #include "platform/runtime/World.h"
@@ -16,15 +15,12 @@
 namespace cd::fuzz {
 
 // What every fuzz target shares: a quiet log (a message per input would drown the fuzzer's own
-// output), an in-memory settings store, and a folder for the inputs that must be files.
+// output) and a folder for the inputs that must be files. Settings live in each FuzzWorld (an
+// in-memory store, made on first use).
 struct FuzzSetup {
     test::TempFolder folder{"citydrive-fuzz"};
-    std::unique_ptr<PrefsStore> prefs = PrefsStore::InMemory();
 
-    FuzzSetup() {
-        Log::SetStderrEnabled(false);
-        PrefsStore::SetCurrent(prefs.get());
-    }
+    FuzzSetup() { Log::SetStderrEnabled(false); }
 
     std::filesystem::path WriteFile(const std::string& name, const uint8_t* data, size_t size) const {
         const auto file = folder.path / name;
