@@ -9,7 +9,7 @@ using namespace cd;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static fuzz::FuzzSetup setup;
-    const std::string text = fuzz::Text(data, size);
+    const std::string_view text = fuzz::Text(data, size);
     std::string why;
     const auto color = ColorRecord::Decode(text, &why);
     if (color && !ColorRecord::Decode(ColorRecord::Encode(*color))) std::abort();
