@@ -1,0 +1,396 @@
+#!/usr/bin/env python3
+"""Writes the city both gameplay scenes play in, and the free-roam scene:
+
+    scenes/prefabs/City.json             the world: ground, an 8 x 8 grid of blocks with two-way
+                                         roads, markings, sidewalks, street lights and buildings by
+                                         district, a park with a pond, a fairground, a snowy and a
+                                         desert quarter, the world's edge, and traffic on every road
+    scenes/prefabs/CityTrafficCar.json   the car the city's traffic drives
+    scenes/GamePlay.json                 free roam: the city plus the dev player (walk, drive, fly)
+
+A scene takes the world with one object: {"type": "PrefabInstance", "fields": {"prefab":
+"prefabs/City.json"}}. Deterministic (a fixed seed); run it again after changing the layout here:
+
+    python3 tools/scenes/city.py [--out FOLDER]
+
+With --out the files go to FOLDER (prefabs/ inside it) instead of scenes/, for the test that checks
+the committed files are what this writes."""
+
+import argparse
+import copy
+import json
+import math
+import os
+import random
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(os.path.dirname(HERE))
+sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.dirname(HERE))
+
+import blocks as b  # noqa: E402
+import gensandbox  # noqa: E402
+
+SEED = 20261226
+BLOCKS = 8                 # blocks along each side
+PITCH = 64.0               # metres from one road's centre line to the next
+ROAD_HALF = 5.0            # half the carriageway: one 3.5 m lane and a margin each way
+SIDEWALK = 3.0
+LOT_HALF = PITCH / 2 - ROAD_HALF - SIDEWALK    # half the buildable square inside the sidewalks
+MOUTH = ROAD_HALF + 1.0    # where a lane meets a junction: the stop line
+HALF_CITY = BLOCKS / 2 * PITCH
+EDGE = HALF_CITY + 70.0    # the world's edge: a bank and a wall all round
+WORLD = "City"
+
+ASPHALT = b.material("Asphalt", [0.2, 0.2, 0.22, 1])
+GRASS = b.material("Grass", [0.36, 0.56, 0.28, 1])
+LAWN = b.material("Lawn", [0.42, 0.66, 0.3, 1])
+PAVEMENT = b.material("Pavement", [0.66, 0.64, 0.6, 1])
+PLAZA = b.material("Plaza", [0.74, 0.7, 0.62, 1])
+SNOW = b.material("Snow", [0.93, 0.95, 0.98, 1])
+SAND = b.material("Sand", [0.86, 0.74, 0.5, 1])
+WATER = b.material("Water", [0.18, 0.45, 0.7, 1])
+YELLOW_PAINT = b.material("LineYellow", [0.95, 0.78, 0.15, 1])
+WHITE_PAINT = b.material("LineWhite", [0.94, 0.94, 0.94, 1])
+BANK = b.material("Bank", [0.3, 0.48, 0.25, 1])
+WALL = b.material("Wall", [0.55, 0.52, 0.48, 1])
+
+TOWERS = [("city/TowerBlue", (16, 16), 48), ("city/TowerRed", (14, 14), 36),
+          ("city/TowerTeal", (18, 18), 60), ("city/TowerSand", (12, 16), 28)]
+SHOPS = ["city/Shop0", "city/Shop1", "city/Shop2"]
+HOUSES = ["city/House0", "city/House1", "city/House2"]
+
+PARK = (5, 2)
+FAIRGROUND = (2, 5)
+
+
+def road_line(i):
+    return (i - BLOCKS / 2) * PITCH
+
+
+def block_centre(bx, bz):
+    return ((bx - BLOCKS / 2 + 0.5) * PITCH, (bz - BLOCKS / 2 + 0.5) * PITCH)
+
+
+def district(bx, bz):
+    if bx <= 1 and bz >= BLOCKS - 2:
+        return "snow"
+    if bx >= BLOCKS - 2 and bz <= 1:
+        return "desert"
+    if (bx, bz) == PARK:
+        return "park"
+    if (bx, bz) == FAIRGROUND:
+        return "fairground"
+    ring = max(abs(bx - (BLOCKS - 1) / 2), abs(bz - (BLOCKS - 1) / 2))
+    if ring < 1:
+        return "downtown"
+    if ring < 2:
+        return "shops"
+    return "houses"
+
+
+LOT_MATERIAL = {"snow": SNOW, "desert": SAND, "park": LAWN, "fairground": PLAZA, "downtown": PLAZA,
+                "shops": PLAZA, "houses": LAWN}
+
+
+# -- Streets -------------------------------------------------------------------------------------
+
+def roads():
+    """Asphalt, centre lines and stop lines of the whole grid."""
+    out = []
+    length = 2 * HALF_CITY + 2 * ROAD_HALF
+    for i in range(BLOCKS + 1):
+        c = road_line(i)
+        out.append(b.road_strip("EastWest%d" % i, (-length / 2, c), (length / 2, c), 2 * ROAD_HALF, ASPHALT))
+        out.append(b.road_strip("NorthSouth%d" % i, (c, -length / 2), (c, length / 2), 2 * ROAD_HALF, ASPHALT))
+        for j in range(BLOCKS):
+            a, e = road_line(j) + MOUTH, road_line(j + 1) - MOUTH
+            out.append(b.centre_line("LineEW%d_%d" % (i, j), (a, c), (e, c), YELLOW_PAINT))
+            out.append(b.centre_line("LineNS%d_%d" % (i, j), (c, a), (c, e), YELLOW_PAINT))
+    for i in range(BLOCKS + 1):
+        for j in range(BLOCKS + 1):
+            centre = (road_line(i), road_line(j))
+            for way in junction_ways(i, j):
+                at = (centre[0] + way[0] * MOUTH, centre[1] + way[1] * MOUTH)
+                # The stop line lies across the lane coming in, on its right: the left of `way`.
+                out.append(b.stop_line("Stop%d_%d%s" % (i, j, b.way_name(way)), at, (-way[0], -way[1]),
+                                       ROAD_HALF, WHITE_PAINT))
+    return out
+
+
+def junction_ways(i, j):
+    ways = []
+    if i < BLOCKS:
+        ways.append((1, 0))
+    if i > 0:
+        ways.append((-1, 0))
+    if j < BLOCKS:
+        ways.append((0, 1))
+    if j > 0:
+        ways.append((0, -1))
+    return ways
+
+
+def traffic_lanes():
+    """Both directions of every road between junctions, and the turns across every junction."""
+    lanes = []
+    for i in range(BLOCKS + 1):
+        c = road_line(i)
+        for j in range(BLOCKS):
+            a, e = road_line(j), road_line(j + 1)
+            for name, start, end, d in (("E", (a, c), (e, c), (1, 0)), ("W", (e, c), (a, c), (-1, 0)),
+                                        ("N", (c, a), (c, e), (0, 1)), ("S", (c, e), (c, a), (0, -1))):
+                first = b.lane_point(start, d, MOUTH)
+                last = b.lane_point(end, d, -MOUTH)
+                axis = "EW" if name in "EW" else "NS"
+                lanes.append(b.lane("%s%d_%d%s" % (axis, i, j, name), [first, last], speed_limit=50))
+    for i in range(BLOCKS + 1):
+        for j in range(BLOCKS + 1):
+            lanes += b.junction_lanes("X%d_%d" % (i, j), (road_line(i), road_line(j)), junction_ways(i, j), MOUTH)
+    return lanes
+
+
+def street_lights():
+    """One light a block side, on the sidewalk, its lamp over the road."""
+    out = []
+    kerb = ROAD_HALF + 0.8
+    for i in range(BLOCKS + 1):
+        c = road_line(i)
+        for j in range(BLOCKS):
+            mid = (road_line(j) + road_line(j + 1)) / 2
+            side = -1 if (i + j) % 2 else 1
+            if not (i == 0 and side < 0) and not (i == BLOCKS and side > 0):
+                out.append(b.street_light("LightEW%d_%d" % (i, j), (mid, 0.15, c + side * kerb), (0, -side)))
+                out.append(b.street_light("LightNS%d_%d" % (i, j), (c - side * kerb, 0.15, mid), (side, 0)))
+    return out
+
+
+# -- Blocks --------------------------------------------------------------------------------------
+
+def block(bx, bz, rng):
+    kind = district(bx, bz)
+    cx, cz = block_centre(bx, bz)
+    slab = 2 * (LOT_HALF + SIDEWALK)
+    children = [b.box("Sidewalk", (0, 0.075, 0), (slab, 0.15, slab), PAVEMENT, shadows=False),
+                b.box("Lot", (0, 0.16, 0), (2 * LOT_HALF, 0.02, 2 * LOT_HALF), LOT_MATERIAL[kind], shadows=False),
+                b.solid("SidewalkCollider", (0, 0.075, 0), (slab, 0.15, slab))]
+    children += CONTENTS[kind](rng)
+    return b.group("Block%d_%d" % (bx, bz), children, (cx, 0, cz))
+
+
+def facing_street(x, z):
+    """The heading that turns a building's front (+Z) to the nearer street of its block."""
+    if abs(x) > abs(z):
+        return 90.0 if x > 0 else -90.0
+    return 0.0 if z > 0 else 180.0
+
+
+def towers(rng, choices=TOWERS):
+    out = []
+    for k, (x, z) in enumerate([(-12, -12), (12, -12), (-12, 12), (12, 12)]):
+        asset, footprint, height = rng.choice(choices)
+        out.append(b.building("Tower%d" % k, asset, (x, 0.17, z), footprint, height, rng.choice([0, 90, 180, 270])))
+    return out
+
+
+def shops(rng, shop_assets=SHOPS, centre=True):
+    out = []
+    k = 0
+    for side in range(4):
+        heading = side * 90.0
+        rad = math.radians(heading)
+        front = (math.sin(rad), math.cos(rad))
+        across = (front[1], -front[0])
+        for n in (-1, 0, 1):
+            x = front[0] * (LOT_HALF - 5) + across[0] * n * 13
+            z = front[1] * (LOT_HALF - 5) + across[1] * n * 13
+            out.append(b.building("Shop%d" % k, rng.choice(shop_assets), (x, 0.17, z), (10, 8), 5.3, heading))
+            k += 1
+    if centre and rng.random() < 0.6:
+        asset, footprint, height = rng.choice(TOWERS[1:])
+        out.append(b.building("Tower", asset, (0, 0.17, 0), footprint, height, 0))
+    return out
+
+
+def houses(rng, trees=("city/TreeRound", "city/TreePine")):
+    out = []
+    for k, (x, z) in enumerate([(-11, -12), (11, -12), (-11, 12), (11, 12)]):
+        heading = 0.0 if z > 0 else 180.0
+        out.append(b.building("House%d" % k, rng.choice(HOUSES), (x, 0.17, z), (7, 6), 5.2, heading))
+        # The garden behind the house, towards the middle of the block.
+        gz = z - math.copysign(8.5, z)
+        for t in (-1, 1):
+            out.append(b.model("Tree%d_%d" % (k, t + 1), rng.choice(trees),
+                               (x + t * 3 + rng.uniform(-0.8, 0.8), 0.17, gz + rng.uniform(-0.8, 0.8)),
+                               rng.uniform(0, 360), layer=b.LAYER_DETAIL))
+    return out
+
+
+def park(rng):
+    out = [b.box("Pond", (4, 0.18, -3), (22, 0.02, 14), WATER, shadows=False)]
+    k = 0
+    for x in range(-20, 21, 8):
+        for z in (-20, 20):
+            out.append(b.model("Tree%d" % k, rng.choice(["city/TreeRound", "city/TreePine"]),
+                               (x + rng.uniform(-1, 1), 0.17, z + rng.uniform(-1, 1)), rng.uniform(0, 360),
+                               layer=b.LAYER_DETAIL))
+            k += 1
+    for z in range(-12, 13, 8):
+        out.append(b.model("Tree%d" % k, "city/TreeRound", (-18 + rng.uniform(-1, 1), 0.17, z), rng.uniform(0, 360),
+                           layer=b.LAYER_DETAIL))
+        k += 1
+    for n, x in enumerate((-4, 4, 12)):
+        out.append(b.model("Bench%d" % n, "props/Bench", (x, 0.17, 6.5), 180, layer=b.LAYER_DETAIL))
+    return out
+
+
+def fairground(rng):
+    out = [b.building("FerrisWheel", "vehicles/FerrisWheel", (0, 0.17, 0), (6, 4), 20, 90)]
+    for n, (x, z) in enumerate([(-16, -16), (16, -16), (-16, 16), (16, 16)]):
+        out.append(b.model("Tree%d" % n, "city/TreeRound", (x, 0.17, z), rng.uniform(0, 360), layer=b.LAYER_DETAIL))
+    for n, x in enumerate((-10, -6, 6, 10)):
+        out.append(b.model("Bench%d" % n, "props/Bench", (x, 0.17, -8), 0, layer=b.LAYER_DETAIL))
+    return out
+
+
+def snow(rng):
+    return houses(rng, trees=("city/TreePine",))
+
+
+def desert(rng):
+    sand_tower = [t for t in TOWERS if t[0] == "city/TowerSand"]
+    return shops(rng, ["city/Shop0"], centre=False) + [
+        b.building("Tower", sand_tower[0][0], (0, 0.17, 0), sand_tower[0][1], sand_tower[0][2], 0)]
+
+
+CONTENTS = {"downtown": towers, "shops": shops, "houses": houses, "park": park, "fairground": fairground,
+            "snow": snow, "desert": desert}
+
+
+# -- The world's edge ----------------------------------------------------------------------------
+
+def ground_and_edge():
+    """The ground out to the edge, a grass bank rising all round it, and a wall on its crest that
+    turns back whatever drives up the bank."""
+    size = 2 * EDGE + 40
+    out = [b.box("Ground", (0, -0.5, 0), (size, 1, size), GRASS, shadows=False),
+           b.solid("GroundCollider", (0, -0.5, 0), (size, 1, size))]
+    slope, run = 18.0, 26.0
+    rise = run * math.tan(math.radians(slope))
+    length = 2 * EDGE + 2 * run
+    for name, heading in (("North", 0), ("East", 90), ("South", 180), ("West", 270)):
+        rad = math.radians(heading)
+        out_dir = (math.sin(rad), math.cos(rad))
+        mid = EDGE + run / 2
+        centre = (out_dir[0] * mid, rise / 2 - 0.5, out_dir[1] * mid)
+        bank_size = (length, 1.0, run / math.cos(math.radians(slope)))
+        out.append({"name": "Bank" + name, "position": b.rounded(centre), "rotation": [-slope, heading, 0],
+                    "components": [{"type": "BoxCollider", "fields": {"size": b.rounded(bank_size)}}],
+                    "children": [b.box("Mesh", (0, 0, 0), bank_size, BANK, shadows=False)]})
+        wall_at = EDGE + run + 1
+        wall = (out_dir[0] * wall_at, rise + 2, out_dir[1] * wall_at)
+        wall_size = (length + 4, 5, 2)
+        out.append(b.box("Wall" + name, wall, wall_size, WALL, heading))
+        out.append(b.solid("WallCollider" + name, wall, (wall_size[0], 40, wall_size[2]), heading))
+    return out
+
+
+# -- Traffic -------------------------------------------------------------------------------------
+
+def traffic_car():
+    """The traffic kit's test car with the generated traffic car model on it."""
+    with open(gensandbox.LANES) as f:
+        fixture = json.load(f)
+    _, _, _, car = gensandbox.traffic(fixture)
+    return car
+
+
+def traffic():
+    network = {"name": "Roads", "components": [{"type": "TrafficNetwork", "fields": {"joinDistance": 0.5}}],
+               "children": traffic_lanes()}
+    root = "/" + WORLD + "/"
+    return [network,
+            {"name": "TrafficManager", "components": [{"type": "TrafficManager", "fields": {
+                "network": root + "Roads", "carPrefabs": ["CityTrafficCar.json"]}}]},
+            {"name": "TrafficCars"},
+            {"name": "TrafficSpawn", "components": [{"type": "TrafficSpawner", "fields": {
+                "manager": root + "TrafficManager", "trafficParent": root + "TrafficCars", "followMainCamera": True,
+                "density": 14, "lowQualityDensity": 6, "minRadius": 45, "maxRadius": 150, "despawnRadius": 190,
+                "spacing": 14}}]}]
+
+
+def world():
+    rng = random.Random(SEED)
+    city = [b.group("Blocks", [block(bx, bz, rng) for bz in range(BLOCKS) for bx in range(BLOCKS)]),
+            b.group("Streets", roads()), b.group("StreetLights", street_lights())]
+    return {"name": WORLD, "children": ground_and_edge() + city + traffic()}
+
+
+# -- The free-roam scene -------------------------------------------------------------------------
+
+# What the sandbox's dev player brings along: the walker, the vehicles with cameras, and the HUD.
+PLAYER_OBJECTS = ["Environment", "Sun", "Player", "PlayerCamera", "VehicleCamera", "Car", "Tank", "Motorbike",
+                  "Bicycle", "BikeCamera", "Heli", "HeliCamera", "DrivingControls", "HUD", "MapCamera", "MiniMap",
+                  "Sandbox"]
+VEHICLES = ["/Car", "/Tank", "/Motorbike", "/Bicycle", "/Heli"]
+# The player starts on the sidewalk of the downtown crossing, the vehicles parked along the kerb.
+START = (road_line(4) + 7.5, road_line(4) + 12)
+PLACES = {"Player": (START[0], 0.2, START[1]), "Car": (START[0] - 4, 0.12, START[1] + 2),
+          "Tank": (START[0] - 4, 0.12, START[1] + 12), "Motorbike": (START[0] + 0.5, 0.2, START[1] + 6),
+          "Bicycle": (START[0] + 0.5, 0.2, START[1] + 9), "Heli": block_centre(4, 3)}
+
+
+def cameras_for_the_city(objects):
+    """Far enough to see down a few blocks; small detail and buildings culled sooner."""
+    cull = [0.0] * 32
+    cull[b.LAYER_DETAIL] = 160.0
+    cull[b.LAYER_BUILDINGS] = 380.0
+    for obj in objects:
+        for component in obj["components"]:
+            if component["type"] == "Camera" and not component.get("fields", {}).get("orthographic"):
+                component.setdefault("fields", {}).update({"farClipPlane": 450, "layerCullDistances": cull})
+
+
+def free_roam():
+    sandbox = gensandbox.scene()
+    objects = {o["name"]: o for o in sandbox["objects"]}
+    kept = [copy.deepcopy(objects[name]) for name in PLAYER_OBJECTS]
+    by_name = {o["name"]: o for o in kept}
+    for name, place in PLACES.items():
+        if len(place) == 2:
+            place = (place[0], 0.3, place[1])
+        by_name[name]["position"] = b.rounded(place)
+    by_name["Heli"]["position"] = b.rounded((PLACES["Heli"][0], 0.3, PLACES["Heli"][1] - 12))
+    by_name["PlayerCamera"]["position"] = b.rounded((START[0], 2.2, START[1] - 5))
+    by_name["Sandbox"]["components"][0]["fields"]["vehicles"] = VEHICLES
+    for component in by_name["HUD"]["components"]:
+        if component["type"] == "NavMarkers":
+            component["fields"]["targets"] = ["/Heli", "/Tank"]
+    by_name["Environment"]["components"][0]["fields"] = {"fogStart": 0.45}
+    by_name["MapCamera"]["components"][0]["fields"]["farClipPlane"] = 500
+    cameras_for_the_city(kept)
+    world_object = {"name": "World", "components": [{"type": "PrefabInstance",
+                                                     "fields": {"prefab": "prefabs/City.json"}}]}
+    return {"objects": [world_object] + kept}
+
+
+def write(path, data):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w") as f:
+        json.dump(data, f, indent=1)
+        f.write("\n")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--out", default=os.path.join(ROOT, "scenes"))
+    args = parser.parse_args()
+    write(os.path.join(args.out, "prefabs", "City.json"), world())
+    write(os.path.join(args.out, "prefabs", "CityTrafficCar.json"), traffic_car())
+    write(os.path.join(args.out, "GamePlay.json"), free_roam())
+    print("wrote City.json, CityTrafficCar.json and GamePlay.json to", args.out)
+
+
+if __name__ == "__main__":
+    main()
