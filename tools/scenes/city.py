@@ -214,16 +214,18 @@ def shops(rng, shop_assets=SHOPS, centre=True):
 
 
 def houses(rng, trees=("city/TreeRound", "city/TreePine")):
+    """Three houses along each of two streets of the block, fronts to the street, gardens behind."""
     out = []
-    for k, (x, z) in enumerate([(-11, -12), (11, -12), (-11, 12), (11, 12)]):
+    k = 0
+    for z in (-15, 15):
         heading = 0.0 if z > 0 else 180.0
-        out.append(b.building("House%d" % k, rng.choice(HOUSES), (x, 0.17, z), (7, 6), 5.2, heading))
-        # The garden behind the house, towards the middle of the block.
-        gz = z - math.copysign(8.5, z)
-        for t in (-1, 1):
-            out.append(b.model("Tree%d_%d" % (k, t + 1), rng.choice(trees),
-                               (x + t * 3 + rng.uniform(-0.8, 0.8), 0.17, gz + rng.uniform(-0.8, 0.8)),
-                               rng.uniform(0, 360), layer=b.LAYER_DETAIL))
+        for x in (-15, 0, 15):
+            out.append(b.building("House%d" % k, rng.choice(HOUSES), (x, 0.17, z), (7, 6), 5.2, heading))
+            gz = z - math.copysign(8.0, z)
+            out.append(b.model("Tree%d" % k, rng.choice(trees),
+                               (x + rng.uniform(-2, 2), 0.17, gz + rng.uniform(-0.8, 0.8)), rng.uniform(0, 360),
+                               layer=b.LAYER_DETAIL))
+            k += 1
     return out
 
 

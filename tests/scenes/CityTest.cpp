@@ -1,0 +1,100 @@
+// The generated city and the free-roam scene built on it: the committed files are what the
+// generator writes, and a few hundred frames of traffic in the city keep everything on the ground.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/device/Device.h"
+#include "platform/kits/traffic/TrafficCar.h"
+#include "platform/kits/traffic/TrafficNetwork.h"
+#include "platform/kits/traffic/TrafficSpawner.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/runtime/GameObject.h"
+#include "platform/runtime/PrefabInstance.h"
+#include "platform/runtime/Random.h"
+#include "platform/runtime/SceneFile.h"
+#include "platform/runtime/Transform.h"
+#include "support/TempFolder.h"
+#include "support/TestWorld.h"
+
+namespace cd {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kScenes = fs::path(CITYDRIVE_SOURCE_DIR) / "scenes";
+
+TEST(CityTest, CommittedCityMatchesItsGenerator) {
+    test::TempFolder folder;
+    const std::string command = "python3 '" + std::string(CITYDRIVE_SOURCE_DIR) + "/tools/scenes/city.py' --out '" +
+                                folder.path.string() + "' > /dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    std::vector<std::string> differing;
+    int compared = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(folder.path)) {
+        if (!entry.is_regular_file()) continue;
+        const fs::path relative = fs::relative(entry.path(), folder.path);
+        ++compared;
+        const fs::path committed = kScenes / relative;
+        if (!fs::exists(committed) ||
+            test::TempFolder::Read(committed) != test::TempFolder::Read(entry.path()))
+            differing.push_back(relative.string());
+    }
+    EXPECT_EQ(compared, 3);
+    EXPECT_TRUE(differing.empty()) << differing.size() << " files differ from their generator, first "
+                                   << (differing.empty() ? "" : differing.front())
+                                   << ": run python3 tools/scenes/city.py";
+}
+
+bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+TEST(CityTest, FreeRoamKeepsEverythingOnTheGroundWhileTrafficDrives) {
+    test::TestWorld w;
+    Device::Reset();
+    Random::InitState(7);
+    SceneFile::Build(kScenes / "GamePlay.json");
+
+    Ref<GameObject> worldObject = GameObject::Find("/World");
+    ASSERT_TRUE(worldObject);
+    ASSERT_TRUE(worldObject->GetComponent<PrefabInstance>()->instance()) << "the city was not put in";
+    Ref<GameObject> spawnerObject = GameObject::Find("/World/City/TrafficSpawn");
+    ASSERT_TRUE(spawnerObject);
+    TrafficSpawner& spawner = *spawnerObject->GetComponent<TrafficSpawner>();
+    Ref<GameObject> roads = GameObject::Find("/World/City/Roads");
+    ASSERT_TRUE(roads);
+    // Both ways of 144 road sections, and the turns of 81 junctions.
+    EXPECT_GT(roads->GetComponent<TrafficNetwork>()->laneCount(), 288 + 4 * 81 * 2);
+
+    w.Frames(120);
+    std::map<const TrafficCar*, glm::vec3> early;
+    for (const Ref<TrafficCar>& car : spawner.cars())
+        if (car) early[car.get()] = car->transform().position();
+    EXPECT_GE(early.size(), 8u) << "the spawner filled the streets round the player";
+
+    w.Frames(300);
+    int moved = 0;
+    for (const Ref<TrafficCar>& car : spawner.cars()) {
+        auto seen = early.find(car.get());
+        if (car && seen != early.end() && glm::length(car->transform().position() - seen->second) > 10.0f) ++moved;
+    }
+    EXPECT_GE(moved, 5) << "traffic drove";
+    for (const Ref<Rigidbody>& body : w.world.FindObjectsOfType<Rigidbody>()) {
+        const glm::vec3 at = body->transform().position();
+        EXPECT_TRUE(Finite(at) && at.y > -0.5f && at.y < 50.0f)
+            << body->gameObject().name() << " at (" << at.x << ", " << at.y << ", " << at.z << ")";
+    }
+    Ref<GameObject> player = GameObject::Find("/Player");
+    ASSERT_TRUE(player);
+    EXPECT_NEAR(player->transform().position().y, 0.15f, 0.2f) << "the walker stands on the sidewalk";
+    EXPECT_FALSE(w.log->Contains("MissingReferenceError"));
+    for (const auto& line : w.log->Lines())
+        EXPECT_LT(static_cast<int>(line.level), static_cast<int>(LogLevel::Warning)) << line.text;
+}
+
+}  // namespace
+}  // namespace cd
