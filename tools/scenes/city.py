@@ -133,7 +133,8 @@ def junction_ways(i, j):
 
 
 def traffic_lanes():
-    """Both directions of every road between junctions, and the turns across every junction."""
+    """Both directions of every road between junctions, and the turns across every junction (grouped
+    under the junction that gives them right of way)."""
     lanes = []
     for i in range(BLOCKS + 1):
         c = road_line(i)
@@ -147,7 +148,9 @@ def traffic_lanes():
                 lanes.append(b.lane("%s%d_%d%s" % (axis, i, j, name), [first, last], speed_limit=50))
     for i in range(BLOCKS + 1):
         for j in range(BLOCKS + 1):
-            lanes += b.junction_lanes("X%d_%d" % (i, j), (road_line(i), road_line(j)), junction_ways(i, j), MOUTH)
+            name = "X%d_%d" % (i, j)
+            lanes.append({"name": name, "components": [{"type": "TrafficJunction"}],
+                          "children": b.junction_lanes(name, (road_line(i), road_line(j)), junction_ways(i, j), MOUTH)})
     return lanes
 
 

@@ -10,6 +10,7 @@
 
 namespace cd {
 
+class TrafficJunction;
 class TrafficNetwork;
 
 // One-way lane of a road: its child objects are its waypoints, in the order cars drive them.
@@ -26,6 +27,9 @@ public:
     float width = 3.5f;        // metres, kerb to kerb of this lane
 
     void Rebuild();
+
+    // The junction this lane crosses (a TrafficJunction on a parent object), if any.
+    TrafficJunction* junction();
 
     int waypointCount();
     // World position of waypoint `index` (clamped to the lane).
@@ -52,6 +56,8 @@ private:
     std::vector<Ref<TrafficLane>> joined_;
     float length_ = 0.0f;
     bool built_ = false;
+    Ref<TrafficJunction> junction_;
+    bool junctionFound_ = false;
 };
 
 }  // namespace cd
