@@ -301,6 +301,83 @@ def ground_and_edge():
     return out
 
 
+# -- Landmarks round the city ---------------------------------------------------------------------
+
+RAIL_RING = HALF_CITY + 16.0     # the railway circling the city, just outside its last road
+BELT = (RAIL_RING + 8.0, EDGE)   # the strip between the railway and the world's edge
+RAIL = b.material("Rail", [0.36, 0.3, 0.28, 1])
+RUNWAY_MARK = WHITE_PAINT
+
+
+def railway():
+    """A loop of track round the city (the train kit's TrainTrack) with a station on the west side."""
+    r, cut = RAIL_RING, 24.0
+    corners = [(-r + cut, -r), (r - cut, -r), (r, -r + cut), (r, r - cut), (r - cut, r), (-r + cut, r),
+               (-r, r - cut), (-r, -r + cut)]
+    track = {"name": "Track", "components": [{"type": "TrainTrack", "fields": {"closed": True}}],
+             "children": [{"name": "P%d" % i, "position": b.rounded([x, 0.1, z])} for i, (x, z) in enumerate(corners)]}
+    rails = []
+    for i, start in enumerate(corners):
+        end = corners[(i + 1) % len(corners)]
+        rails.append(b.road_strip("Rail%d" % i, start, end, 3.0, RAIL))
+    station = [b.box("Platform", (-r - 5, 0.5, 0), (5, 1, 60), PAVEMENT),
+               b.solid("PlatformCollider", (-r - 5, 0.5, 0), (5, 1, 60)),
+               b.box("Roof", (-r - 5.5, 4.2, 0), (6, 0.3, 40), b.material("StationRoof", [0.75, 0.2, 0.15, 1])),
+               b.box("PillarN", (-r - 7.5, 2.5, 15), (0.4, 3.4, 0.4), WALL),
+               b.box("PillarS", (-r - 7.5, 2.5, -15), (0.4, 3.4, 0.4), WALL)]
+    return [track, b.group("Rails", rails), b.group("Station", station)]
+
+
+def airport():
+    """A runway along the south of the city and a helipad at its end."""
+    z = -(BELT[0] + BELT[1]) / 2
+    out = [b.road_strip("Runway", (-240, z), (240, z), 30, ASPHALT)]
+    for n, x in enumerate(range(-220, 221, 40)):
+        out.append(b.box("Mark%d" % n, (x, 0.05, z), (18, 0.01, 1.0), RUNWAY_MARK, layer=b.LAYER_DETAIL, shadows=False))
+    out.append(b.box("HeliPad", (275, 0.05, z), (16, 0.1, 16), PAVEMENT, shadows=False))
+    out.append(b.box("HeliMark", (275, 0.11, z), (8, 0.01, 1.5), YELLOW_PAINT, shadows=False))
+    return out
+
+
+def beach(rng):
+    """Sand along the east, the sea beyond it up to the bank, and boats on it."""
+    x0, x1 = BELT
+    out = [b.box("Sand", ((x0 + x1) / 2, 0.03, 0), (x1 - x0, 0.06, 500), SAND, shadows=False),
+           b.box("Sea", ((x0 + 14 + x1 + 30) / 2, 0.08, 0), (x1 + 30 - x0 - 14, 0.02, 500), WATER, shadows=False)]
+    for n in range(5):
+        out.append(b.model("Boat%d" % n, "vehicles/Boat", (x0 + 26 + rng.uniform(0, 8), 0.1, -180 + n * 85),
+                           rng.uniform(0, 360)))
+    return out
+
+
+def hills(rng):
+    """Wind turbines along the north, on low grassy mounds."""
+    z = (BELT[0] + BELT[1]) / 2
+    out = []
+    for n, x in enumerate(range(-200, 201, 100)):
+        out.append(b.box("Mound%d" % n, (x, -1.2, z), (30, 4, 24), BANK, heading=rng.uniform(-15, 15), shadows=False))
+        out.append(b.model("Turbine%d" % n, "vehicles/WindTurbine", (x, 0.8, z), 180))
+    return out
+
+
+def stunt_area():
+    """Ramps in a row on the west, after the station: each a model on a sloping collider."""
+    x = -(BELT[0] + BELT[1]) / 2
+    slope = math.degrees(math.atan2(1.2, 6.0))
+    out = [b.box("StuntPad", (x, 0.03, -150), (36, 0.06, 160), PLAZA, shadows=False)]
+    for n, z in enumerate(range(-210, -89, 30)):
+        ramp = b.model("Ramp%d" % n, "props/Ramp", (x, 0.06, z), -90)
+        ramp["children"] = [{"name": "Slope", "position": [0, 0.45, 0], "rotation": [0, 0, round(slope, 3)],
+                             "components": [{"type": "BoxCollider", "fields": {"size": [6.1, 0.3, 4.0]}}]}]
+        out.append(ramp)
+    return out
+
+
+def landmarks(rng):
+    return [b.group("Railway", railway()), b.group("Airport", airport()), b.group("Beach", beach(rng)),
+            b.group("Hills", hills(rng)), b.group("StuntArea", stunt_area())]
+
+
 # -- Traffic -------------------------------------------------------------------------------------
 
 def traffic_car():
@@ -328,7 +405,7 @@ def traffic():
 def world():
     rng = random.Random(SEED)
     city = [b.group("Blocks", [block(bx, bz, rng) for bz in range(BLOCKS) for bx in range(BLOCKS)]),
-            b.group("Streets", roads()), b.group("StreetLights", street_lights())]
+            b.group("Streets", roads()), b.group("StreetLights", street_lights())] + landmarks(rng)
     return {"name": WORLD, "children": ground_and_edge() + city + traffic()}
 
 
@@ -343,7 +420,7 @@ VEHICLES = ["/Car", "/Tank", "/Motorbike", "/Bicycle", "/Heli"]
 START = (road_line(4) + 7.5, road_line(4) + 12)
 PLACES = {"Player": (START[0], 0.2, START[1]), "Car": (START[0] - 4, 0.12, START[1] + 2),
           "Tank": (START[0] - 4, 0.12, START[1] + 12), "Motorbike": (START[0] + 0.5, 0.2, START[1] + 6),
-          "Bicycle": (START[0] + 0.5, 0.2, START[1] + 9), "Heli": block_centre(4, 3)}
+          "Bicycle": (START[0] + 0.5, 0.2, START[1] + 9)}
 
 
 def cameras_for_the_city(objects):
@@ -366,7 +443,8 @@ def free_roam():
         if len(place) == 2:
             place = (place[0], 0.3, place[1])
         by_name[name]["position"] = b.rounded(place)
-    by_name["Heli"]["position"] = b.rounded((PLACES["Heli"][0], 0.3, PLACES["Heli"][1] - 12))
+    # The helicopter waits on the airport's helipad.
+    by_name["Heli"]["position"] = b.rounded((275, 0.25, -(BELT[0] + BELT[1]) / 2))
     by_name["PlayerCamera"]["position"] = b.rounded((START[0], 2.2, START[1] - 5))
     by_name["Sandbox"]["components"][0]["fields"]["vehicles"] = VEHICLES
     for component in by_name["HUD"]["components"]:
