@@ -406,7 +406,10 @@ def world():
     rng = random.Random(SEED)
     city = [b.group("Blocks", [block(bx, bz, rng) for bz in range(BLOCKS) for bx in range(BLOCKS)]),
             b.group("Streets", roads()), b.group("StreetLights", street_lights())] + landmarks(rng)
-    return {"name": WORLD, "children": ground_and_edge() + city + traffic()}
+    # Everything but the traffic stands still: drawn as merged meshes, a few per block.
+    scenery = b.group("Scenery", ground_and_edge() + city)
+    scenery["components"] = [{"type": "StaticBatcher", "fields": {"cellSize": PITCH}}]
+    return {"name": WORLD, "children": [scenery] + traffic()}
 
 
 # -- The free-roam scene -------------------------------------------------------------------------
