@@ -88,6 +88,17 @@ TEST(CityTest, FreeRoamKeepsEverythingOnTheGroundWhileTrafficDrives) {
         EXPECT_TRUE(Finite(at) && at.y > -0.5f && at.y < 50.0f)
             << body->gameObject().name() << " at (" << at.x << ", " << at.y << ", " << at.z << ")";
     }
+    // Two minutes on, the junctions have not locked the traffic up: most cars are still moving.
+    w.Seconds(110.0);
+    std::map<const TrafficCar*, glm::vec3> before;
+    for (const Ref<TrafficCar>& car : spawner.cars())
+        if (car && car->gameObject().activeSelf()) before[car.get()] = car->transform().position();
+    w.Seconds(10.0);
+    int rolling = 0;
+    for (const auto& [car, at] : before)
+        if (car->gameObject().activeSelf() && glm::length(car->transform().position() - at) > 15.0f) ++rolling;
+    EXPECT_GE(rolling * 2, static_cast<int>(before.size())) << rolling << " of " << before.size() << " cars moved";
+
     Ref<GameObject> player = GameObject::Find("/Player");
     ASSERT_TRUE(player);
     EXPECT_NEAR(player->transform().position().y, 0.15f, 0.2f) << "the walker stands on the sidewalk";
