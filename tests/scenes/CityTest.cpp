@@ -11,6 +11,11 @@
 
 #include "platform/device/Device.h"
 #include "platform/kits/traffic/TrafficCar.h"
+#include "platform/nav/NavMesh.h"
+#include "platform/nav/NavMeshData.h"
+#include "platform/nav/NavMeshPath.h"
+#include "platform/nav/NavMeshService.h"
+#include "platform/nav/NavMeshSurface.h"
 #include "platform/kits/traffic/TrafficNetwork.h"
 #include "platform/kits/traffic/TrafficSpawner.h"
 #include "platform/physics/Rigidbody.h"
@@ -105,6 +110,32 @@ TEST(CityTest, FreeRoamKeepsEverythingOnTheGroundWhileTrafficDrives) {
     EXPECT_FALSE(w.log->Contains("MissingReferenceError"));
     for (const auto& line : w.log->Lines())
         EXPECT_LT(static_cast<int>(line.level), static_cast<int>(LogLevel::Warning)) << line.text;
+}
+
+// The city starts on its committed nav mesh, which is what baking the city now gives, and people
+// find their way across it round the buildings.
+TEST(CityTest, StartsOnItsBakedNavMeshWhichIsTheCitysOwn) {
+    test::TestWorld w;
+    Device::Reset();
+    SceneFile::Build(kScenes / "GamePlay.json");
+    w.Frames(1);
+    EXPECT_TRUE(w.log->Contains("Nav mesh loaded from nav/City")) << "loaded, not baked";
+    EXPECT_FALSE(w.log->Contains("Nav mesh baked"));
+
+    NavMeshPath path;
+    // From the downtown crossing's sidewalk to the far corner of the city, through the blocks.
+    ASSERT_TRUE(NavMesh::CalculatePath({7.5f, 0.2f, 12.0f}, {-230.0f, 0.2f, -230.0f}, NavMesh::AllAreas, path));
+    EXPECT_EQ(path.status, NavMeshPathStatus::PathComplete);
+    EXPECT_GT(path.corners.size(), 2u) << "round the buildings, not straight through them";
+
+    test::TempFolder folder;
+    auto& surface = *GameObject::Find("/World/City/Navigation")->GetComponent<NavMeshSurface>();
+    ASSERT_TRUE(surface.BuildNavMesh());
+    ASSERT_TRUE(w.world.Service<NavMeshService>().data()->Save(folder.path / "City.navmesh"));
+    EXPECT_TRUE(test::TempFolder::Read(folder.path / "City.navmesh") ==
+                test::TempFolder::Read(fs::path(CITYDRIVE_SOURCE_DIR) / "assets" / "nav" / "City.navmesh"))
+        << "the committed nav mesh is not the city's: run build/citydrive --headless --script "
+           "tools/scenes/bake_city_nav.txt --data-dir /tmp/citydrive-bake --fresh-data";
 }
 
 }  // namespace

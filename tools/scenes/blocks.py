@@ -60,12 +60,23 @@ def model(name, asset, position, heading=0.0, layer=None, **fields):
     return obj
 
 
+NAV_WALKABLE = 0
+NAV_OBSTACLE = 1
+
+
+def nav_box(size, center=(0, 0, 0), area=NAV_WALKABLE):
+    """The box a nav mesh bake takes for this object: walked on, or walked round."""
+    return {"type": "NavMeshSource", "fields": {"center": rounded(center), "size": rounded(size), "area": area}}
+
+
 def building(name, asset, position, footprint, height, heading=0.0):
-    """A building model standing on its own static collider (its footprint turned with it)."""
+    """A building model standing on its own static collider (its footprint turned with it), which
+    people walk round."""
     obj = model(name, asset, position, heading, layer=LAYER_BUILDINGS)
-    obj["components"].append({"type": "BoxCollider",
-                              "fields": {"center": [0, round(height / 2, 3), 0],
-                                         "size": rounded([footprint[0], height, footprint[1]])}})
+    center = [0, round(height / 2, 3), 0]
+    size = [footprint[0], height, footprint[1]]
+    obj["components"].append({"type": "BoxCollider", "fields": {"center": center, "size": rounded(size)}})
+    obj["components"].append(nav_box(size, center, NAV_OBSTACLE))
     return obj
 
 

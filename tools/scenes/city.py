@@ -178,6 +178,7 @@ def block(bx, bz, rng):
     children = [b.box("Sidewalk", (0, 0.075, 0), (slab, 0.15, slab), PAVEMENT, shadows=False),
                 b.box("Lot", (0, 0.16, 0), (2 * LOT_HALF, 0.02, 2 * LOT_HALF), LOT_MATERIAL[kind], shadows=False),
                 b.solid("SidewalkCollider", (0, 0.075, 0), (slab, 0.15, slab))]
+    children[-1]["components"].append(b.nav_box((slab, 0.15, slab)))
     children += CONTENTS[kind](rng)
     return b.group("Block%d_%d" % (bx, bz), children, (cx, 0, cz))
 
@@ -281,6 +282,9 @@ def ground_and_edge():
     size = 2 * EDGE + 40
     out = [b.box("Ground", (0, -0.5, 0), (size, 1, size), GRASS, shadows=False),
            b.solid("GroundCollider", (0, -0.5, 0), (size, 1, size))]
+    # People walk the city and the ring round it; the banks and beyond are left out of the bake.
+    walk = 2 * (RAIL_RING + 4)
+    out[-1]["components"].append(b.nav_box((walk, 1, walk)))
     slope, run = 18.0, 26.0
     rise = run * math.tan(math.radians(slope))
     length = 2 * EDGE + 2 * run
@@ -402,6 +406,15 @@ def traffic():
                 "spacing": 14}}]}]
 
 
+NAV_FILE = "nav/City"   # assets/nav/City.navmesh, baked by tools/scenes/bake_city_nav.txt
+
+
+def navigation():
+    """The city's nav mesh, loaded from its baked file rather than baked at every start."""
+    return {"name": "Navigation", "components": [{"type": "NavMeshSurface", "fields": {
+        "bakeOnStart": False, "bakedMesh": NAV_FILE, "voxelSize": 0.3, "voxelHeight": 0.2}}]}
+
+
 def world():
     rng = random.Random(SEED)
     city = [b.group("Blocks", [block(bx, bz, rng) for bz in range(BLOCKS) for bx in range(BLOCKS)]),
@@ -409,7 +422,7 @@ def world():
     # Everything but the traffic stands still: drawn as merged meshes, a few per block.
     scenery = b.group("Scenery", ground_and_edge() + city)
     scenery["components"] = [{"type": "StaticBatcher", "fields": {"cellSize": PITCH}}]
-    return {"name": WORLD, "children": [scenery] + traffic()}
+    return {"name": WORLD, "children": [scenery] + traffic() + [navigation()]}
 
 
 # -- The free-roam scene -------------------------------------------------------------------------
