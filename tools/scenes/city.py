@@ -65,24 +65,65 @@ PARK = (5, 2)
 FAIRGROUND = (2, 5)
 
 
+class Grid:
+    """A square city of n x n blocks centred on (ox, oz). `prefix` tells its objects apart from the
+    other city's; `exits` are extra roads out of its junctions, {(i, j): [(dx, dz)]}."""
+
+    def __init__(self, n, ox=0.0, oz=0.0, prefix="", exits=None):
+        self.n, self.ox, self.oz, self.prefix, self.exits = n, ox, oz, prefix, exits or {}
+
+    def x(self, i):
+        return self.ox + (i - self.n / 2) * PITCH
+
+    def z(self, j):
+        return self.oz + (j - self.n / 2) * PITCH
+
+    def block_centre(self, bx, bz):
+        return (self.ox + (bx - self.n / 2 + 0.5) * PITCH, self.oz + (bz - self.n / 2 + 0.5) * PITCH)
+
+    def ways(self, i, j):
+        """The roads leaving junction (i, j): the grid's own, and its exits."""
+        ways = []
+        if i < self.n:
+            ways.append((1, 0))
+        if i > 0:
+            ways.append((-1, 0))
+        if j < self.n:
+            ways.append((0, 1))
+        if j > 0:
+            ways.append((0, -1))
+        return ways + self.exits.get((i, j), [])
+
+
+# The second city lies north across the river, joined by a highway from the middle of the first's
+# northern road to the middle of its southern one.
+SECOND_BLOCKS = 4
+SECOND_CENTRE_Z = HALF_CITY + 310.0 + SECOND_BLOCKS / 2 * PITCH
+CITY = Grid(BLOCKS, exits={(BLOCKS // 2, BLOCKS): [(0, 1)]})
+SECOND = Grid(SECOND_BLOCKS, oz=SECOND_CENTRE_Z, prefix="North", exits={(SECOND_BLOCKS // 2, 0): [(0, -1)]})
+NORTH_EDGE = SECOND_CENTRE_Z + SECOND_BLOCKS / 2 * PITCH + 70.0
+
+
 def road_line(i):
-    return (i - BLOCKS / 2) * PITCH
+    return CITY.x(i)
 
 
 def block_centre(bx, bz):
-    return ((bx - BLOCKS / 2 + 0.5) * PITCH, (bz - BLOCKS / 2 + 0.5) * PITCH)
+    return CITY.block_centre(bx, bz)
 
 
-def district(bx, bz):
-    if bx <= 1 and bz >= BLOCKS - 2:
-        return "snow"
-    if bx >= BLOCKS - 2 and bz <= 1:
-        return "desert"
-    if (bx, bz) == PARK:
-        return "park"
-    if (bx, bz) == FAIRGROUND:
-        return "fairground"
-    ring = max(abs(bx - (BLOCKS - 1) / 2), abs(bz - (BLOCKS - 1) / 2))
+def district(bx, bz, grid=CITY):
+    n = grid.n
+    if grid is CITY:
+        if bx <= 1 and bz >= n - 2:
+            return "snow"
+        if bx >= n - 2 and bz <= 1:
+            return "desert"
+        if (bx, bz) == PARK:
+            return "park"
+        if (bx, bz) == FAIRGROUND:
+            return "fairground"
+    ring = max(abs(bx - (n - 1) / 2), abs(bz - (n - 1) / 2))
     if ring < 1:
         return "downtown"
     if ring < 2:
@@ -96,91 +137,91 @@ LOT_MATERIAL = {"snow": SNOW, "desert": SAND, "park": LAWN, "fairground": PLAZA,
 
 # -- Streets -------------------------------------------------------------------------------------
 
-def roads():
-    """Asphalt, centre lines and stop lines of the whole grid."""
+def roads(g):
+    """Asphalt, centre lines and stop lines of a grid."""
     out = []
-    length = 2 * HALF_CITY + 2 * ROAD_HALF
-    for i in range(BLOCKS + 1):
-        c = road_line(i)
-        out.append(b.road_strip("EastWest%d" % i, (-length / 2, c), (length / 2, c), 2 * ROAD_HALF, ASPHALT))
-        out.append(b.road_strip("NorthSouth%d" % i, (c, -length / 2), (c, length / 2), 2 * ROAD_HALF, ASPHALT))
-        for j in range(BLOCKS):
-            a, e = road_line(j) + MOUTH, road_line(j + 1) - MOUTH
-            out.append(b.centre_line("LineEW%d_%d" % (i, j), (a, c), (e, c), YELLOW_PAINT))
-            out.append(b.centre_line("LineNS%d_%d" % (i, j), (c, a), (c, e), YELLOW_PAINT))
-    for i in range(BLOCKS + 1):
-        for j in range(BLOCKS + 1):
-            centre = (road_line(i), road_line(j))
-            for way in junction_ways(i, j):
+    p = g.prefix
+    for i in range(g.n + 1):
+        z, x = g.z(i), g.x(i)
+        out.append(b.road_strip(p + "EastWest%d" % i, (g.x(0) - ROAD_HALF, z), (g.x(g.n) + ROAD_HALF, z),
+                                2 * ROAD_HALF, ASPHALT))
+        out.append(b.road_strip(p + "NorthSouth%d" % i, (x, g.z(0) - ROAD_HALF), (x, g.z(g.n) + ROAD_HALF),
+                                2 * ROAD_HALF, ASPHALT))
+        for j in range(g.n):
+            out.append(b.centre_line(p + "LineEW%d_%d" % (i, j), (g.x(j) + MOUTH, z), (g.x(j + 1) - MOUTH, z),
+                                     YELLOW_PAINT))
+            out.append(b.centre_line(p + "LineNS%d_%d" % (i, j), (x, g.z(j) + MOUTH), (x, g.z(j + 1) - MOUTH),
+                                     YELLOW_PAINT))
+    for i in range(g.n + 1):
+        for j in range(g.n + 1):
+            centre = (g.x(i), g.z(j))
+            for way in g.ways(i, j):
                 at = (centre[0] + way[0] * MOUTH, centre[1] + way[1] * MOUTH)
                 # The stop line lies across the lane coming in, on its right: the left of `way`.
-                out.append(b.stop_line("Stop%d_%d%s" % (i, j, b.way_name(way)), at, (-way[0], -way[1]),
+                out.append(b.stop_line(p + "Stop%d_%d%s" % (i, j, b.way_name(way)), at, (-way[0], -way[1]),
                                        ROAD_HALF, WHITE_PAINT))
     return out
 
 
-def junction_ways(i, j):
-    ways = []
-    if i < BLOCKS:
-        ways.append((1, 0))
-    if i > 0:
-        ways.append((-1, 0))
-    if j < BLOCKS:
-        ways.append((0, 1))
-    if j > 0:
-        ways.append((0, -1))
-    return ways
-
-
-def traffic_lanes():
+def traffic_lanes(g):
     """Both directions of every road between junctions, and the turns across every junction (grouped
     under the junction that gives them right of way)."""
     lanes = []
-    for i in range(BLOCKS + 1):
-        c = road_line(i)
-        for j in range(BLOCKS):
-            a, e = road_line(j), road_line(j + 1)
-            for name, start, end, d in (("E", (a, c), (e, c), (1, 0)), ("W", (e, c), (a, c), (-1, 0)),
-                                        ("N", (c, a), (c, e), (0, 1)), ("S", (c, e), (c, a), (0, -1))):
+    p = g.prefix
+    for i in range(g.n + 1):
+        for j in range(g.n):
+            z, x = g.z(i), g.x(i)
+            for name, start, end, d in (("E", (g.x(j), z), (g.x(j + 1), z), (1, 0)),
+                                        ("W", (g.x(j + 1), z), (g.x(j), z), (-1, 0)),
+                                        ("N", (x, g.z(j)), (x, g.z(j + 1)), (0, 1)),
+                                        ("S", (x, g.z(j + 1)), (x, g.z(j)), (0, -1))):
                 first = b.lane_point(start, d, MOUTH)
                 last = b.lane_point(end, d, -MOUTH)
                 axis = "EW" if name in "EW" else "NS"
-                lanes.append(b.lane("%s%d_%d%s" % (axis, i, j, name), [first, last], speed_limit=50))
-    for i in range(BLOCKS + 1):
-        for j in range(BLOCKS + 1):
-            name = "X%d_%d" % (i, j)
+                lanes.append(b.lane(p + "%s%d_%d%s" % (axis, i, j, name), [first, last], speed_limit=50))
+    for i in range(g.n + 1):
+        for j in range(g.n + 1):
+            name = p + "X%d_%d" % (i, j)
             lanes.append({"name": name, "components": [{"type": "TrafficJunction"}],
-                          "children": b.junction_lanes(name, (road_line(i), road_line(j)), junction_ways(i, j), MOUTH)})
+                          "children": b.junction_lanes(name, (g.x(i), g.z(j)), g.ways(i, j), MOUTH)})
     return lanes
 
 
-def street_lights():
+def highway_lanes():
+    """The two lanes of the highway between the cities."""
+    south, north = (CITY.x(CITY.n // 2), CITY.z(CITY.n)), (SECOND.x(SECOND.n // 2), SECOND.z(0))
+    return [b.lane("HighwayN", [b.lane_point(south, (0, 1), MOUTH), b.lane_point(north, (0, 1), -MOUTH)], 70),
+            b.lane("HighwayS", [b.lane_point(north, (0, -1), MOUTH), b.lane_point(south, (0, -1), -MOUTH)], 70)]
+
+
+def street_lights(g):
     """One light a block side, on the sidewalk, its lamp over the road."""
     out = []
     kerb = ROAD_HALF + 0.8
-    for i in range(BLOCKS + 1):
-        c = road_line(i)
-        for j in range(BLOCKS):
-            mid = (road_line(j) + road_line(j + 1)) / 2
+    for i in range(g.n + 1):
+        for j in range(g.n):
+            midx, midz = (g.x(j) + g.x(j + 1)) / 2, (g.z(j) + g.z(j + 1)) / 2
             side = -1 if (i + j) % 2 else 1
-            if not (i == 0 and side < 0) and not (i == BLOCKS and side > 0):
-                out.append(b.street_light("LightEW%d_%d" % (i, j), (mid, 0.15, c + side * kerb), (0, -side)))
-                out.append(b.street_light("LightNS%d_%d" % (i, j), (c - side * kerb, 0.15, mid), (side, 0)))
+            if not (i == 0 and side < 0) and not (i == g.n and side > 0):
+                out.append(b.street_light(g.prefix + "LightEW%d_%d" % (i, j), (midx, 0.15, g.z(i) + side * kerb),
+                                          (0, -side)))
+                out.append(b.street_light(g.prefix + "LightNS%d_%d" % (i, j), (g.x(i) - side * kerb, 0.15, midz),
+                                          (side, 0)))
     return out
 
 
 # -- Blocks --------------------------------------------------------------------------------------
 
-def block(bx, bz, rng):
-    kind = district(bx, bz)
-    cx, cz = block_centre(bx, bz)
+def block(bx, bz, rng, g=CITY):
+    kind = district(bx, bz, g)
+    cx, cz = g.block_centre(bx, bz)
     slab = 2 * (LOT_HALF + SIDEWALK)
     children = [b.box("Sidewalk", (0, 0.075, 0), (slab, 0.15, slab), PAVEMENT, shadows=False),
                 b.box("Lot", (0, 0.16, 0), (2 * LOT_HALF, 0.02, 2 * LOT_HALF), LOT_MATERIAL[kind], shadows=False),
                 b.solid("SidewalkCollider", (0, 0.075, 0), (slab, 0.15, slab))]
     children[-1]["components"].append(b.nav_box((slab, 0.15, slab)))
     children += CONTENTS[kind](rng)
-    return b.group("Block%d_%d" % (bx, bz), children, (cx, 0, cz))
+    return b.group(g.prefix + "Block%d_%d" % (bx, bz), children, (cx, 0, cz))
 
 
 def facing_street(x, z):
@@ -278,27 +319,32 @@ CONTENTS = {"downtown": towers, "shops": shops, "houses": houses, "park": park, 
 
 def ground_and_edge():
     """The ground out to the edge, a grass bank rising all round it, and a wall on its crest that
-    turns back whatever drives up the bank."""
-    size = 2 * EDGE + 40
-    out = [b.box("Ground", (0, -0.5, 0), (size, 1, size), GRASS, shadows=False),
-           b.solid("GroundCollider", (0, -0.5, 0), (size, 1, size))]
-    # People walk the city and the ring round it; the banks and beyond are left out of the bake.
+    turns back whatever drives up the bank. The world reaches further north, round the second city."""
+    south, north, half_x = -EDGE, NORTH_EDGE, EDGE
+    mid_z = (south + north) / 2
+    size = (2 * half_x + 40, 1, north - south + 40)
+    out = [b.box("Ground", (0, -0.5, mid_z), size, GRASS, shadows=False),
+           b.solid("GroundCollider", (0, -0.5, mid_z), size)]
+    # People walk the cities, the ring round the first and the highway; the banks are left out.
     walk = 2 * (RAIL_RING + 4)
-    out[-1]["components"].append(b.nav_box((walk, 1, walk)))
+    out[-1]["components"].append(b.nav_box((walk, 1, north - south - 20)))
     slope, run = 18.0, 26.0
     rise = run * math.tan(math.radians(slope))
-    length = 2 * EDGE + 2 * run
-    for name, heading in (("North", 0), ("East", 90), ("South", 180), ("West", 270)):
+    # Each side: its heading (outwards), how far out it stands from the middle, and how long it is.
+    sides = (("North", 0, north - mid_z, 2 * half_x), ("South", 180, mid_z - south, 2 * half_x),
+             ("East", 90, half_x, north - south), ("West", 270, half_x, north - south))
+    for name, heading, out_at, span in sides:
         rad = math.radians(heading)
         out_dir = (math.sin(rad), math.cos(rad))
-        mid = EDGE + run / 2
-        centre = (out_dir[0] * mid, rise / 2 - 0.5, out_dir[1] * mid)
+        length = span + 2 * run
+        mid = out_at + run / 2
+        centre = (out_dir[0] * mid, rise / 2 - 0.5, mid_z + out_dir[1] * mid)
         bank_size = (length, 1.0, run / math.cos(math.radians(slope)))
         out.append({"name": "Bank" + name, "position": b.rounded(centre), "rotation": [-slope, heading, 0],
                     "components": [{"type": "BoxCollider", "fields": {"size": b.rounded(bank_size)}}],
                     "children": [b.box("Mesh", (0, 0, 0), bank_size, BANK, shadows=False)]})
-        wall_at = EDGE + run + 1
-        wall = (out_dir[0] * wall_at, rise + 2, out_dir[1] * wall_at)
+        wall_at = out_at + run + 1
+        wall = (out_dir[0] * wall_at, rise + 2, mid_z + out_dir[1] * wall_at)
         wall_size = (length + 4, 5, 2)
         out.append(b.box("Wall" + name, wall, wall_size, WALL, heading))
         out.append(b.solid("WallCollider" + name, wall, (wall_size[0], 40, wall_size[2]), heading))
@@ -358,7 +404,7 @@ def hills(rng):
     """Wind turbines along the north, on low grassy mounds."""
     z = (BELT[0] + BELT[1]) / 2
     out = []
-    for n, x in enumerate(range(-200, 201, 100)):
+    for n, x in enumerate((-200, -100, 100, 200)):
         out.append(b.box("Mound%d" % n, (x, -1.2, z), (30, 4, 24), BANK, heading=rng.uniform(-15, 15), shadows=False))
         out.append(b.model("Turbine%d" % n, "vehicles/WindTurbine", (x, 0.8, z), 180))
     return out
@@ -375,6 +421,34 @@ def stunt_area():
                              "components": [{"type": "BoxCollider", "fields": {"size": [6.1, 0.3, 4.0]}}]}]
         out.append(ramp)
     return out
+
+
+RIVER = (CITY.z(CITY.n) + 110.0, CITY.z(CITY.n) + 150.0)   # the river's south and north banks, z
+
+
+def highway():
+    """The road between the cities, over the river on a bridge with railings."""
+    x = CITY.x(CITY.n // 2)
+    start, end = CITY.z(CITY.n) + ROAD_HALF, SECOND.z(0) - ROAD_HALF
+    river_mid, river_width = (RIVER[0] + RIVER[1]) / 2, RIVER[1] - RIVER[0]
+    out = [b.road_strip("Highway", (x, start), (x, end), 2 * ROAD_HALF, ASPHALT),
+           b.centre_line("HighwayLine", (x, start + MOUTH), (x, end - MOUTH), YELLOW_PAINT),
+           b.box("River", (0, 0.06, river_mid), (2 * EDGE + 40, 0.02, river_width), WATER, shadows=False),
+           b.box("BridgeDeck", (x, 0.1, river_mid), (2 * ROAD_HALF + 2, 0.2, river_width + 16), WALL, shadows=False),
+           b.road_strip("BridgeRoad", (x, RIVER[0] - 8), (x, RIVER[1] + 8), 2 * ROAD_HALF, ASPHALT)]
+    out[-1]["position"][1] = 0.21
+    for side in (-1, 1):
+        rail = (x + side * (ROAD_HALF + 0.8), 0.7, river_mid)
+        out.append(b.box("Railing%d" % (side + 1), rail, (0.3, 1.0, river_width + 16), WALL))
+        out.append(b.solid("RailingCollider%d" % (side + 1), rail, (0.3, 1.0, river_width + 16)))
+    return out
+
+
+def second_city(rng):
+    """Four by four blocks north of the river: shops round a small downtown, no landmarks."""
+    blocks = [block(bx, bz, rng, SECOND) for bz in range(SECOND.n) for bx in range(SECOND.n)]
+    return [b.group("NorthBlocks", blocks), b.group("NorthStreets", roads(SECOND)),
+            b.group("NorthLights", street_lights(SECOND)), b.group("Highway", highway())]
 
 
 def landmarks(rng):
@@ -394,7 +468,7 @@ def traffic_car():
 
 def traffic():
     network = {"name": "Roads", "components": [{"type": "TrafficNetwork", "fields": {"joinDistance": 0.5}}],
-               "children": traffic_lanes()}
+               "children": traffic_lanes(CITY) + traffic_lanes(SECOND) + highway_lanes()}
     root = "/" + WORLD + "/"
     return [network,
             {"name": "TrafficManager", "components": [{"type": "TrafficManager", "fields": {
@@ -418,7 +492,8 @@ def navigation():
 def world():
     rng = random.Random(SEED)
     city = [b.group("Blocks", [block(bx, bz, rng) for bz in range(BLOCKS) for bx in range(BLOCKS)]),
-            b.group("Streets", roads()), b.group("StreetLights", street_lights())] + landmarks(rng)
+            b.group("Streets", roads(CITY)), b.group("StreetLights", street_lights(CITY))] + landmarks(rng)
+    city += second_city(rng)
     # Everything but the traffic stands still: drawn as merged meshes, a few per block.
     scenery = b.group("Scenery", ground_and_edge() + city)
     scenery["components"] = [{"type": "StaticBatcher", "fields": {"cellSize": PITCH}}]
