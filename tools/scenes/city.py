@@ -224,13 +224,6 @@ def block(bx, bz, rng, g=CITY):
     return b.group(g.prefix + "Block%d_%d" % (bx, bz), children, (cx, 0, cz))
 
 
-def facing_street(x, z):
-    """The heading that turns a building's front (+Z) to the nearer street of its block."""
-    if abs(x) > abs(z):
-        return 90.0 if x > 0 else -90.0
-    return 0.0 if z > 0 else 180.0
-
-
 def towers(rng, choices=TOWERS):
     out = []
     for k, (x, z) in enumerate([(-12, -12), (12, -12), (-12, 12), (12, 12)]):
