@@ -73,5 +73,39 @@ TEST(TrafficJunctionTest, TwoCarsMeetingAtAJunctionTakeTurnsInsteadOfColliding) 
     for (float far : taking.furthest) EXPECT_GT(far, 20.0f) << "both went on through the crossing";
 }
 
+// The turn goes round: followers on the approach that has the junction go in, another approach
+// waits; past the green time the waiting approach goes next; a car that is switched off (taken
+// back by the spawner) no longer holds anyone up.
+TEST(TrafficJunctionTest, ApproachesTakeTurnsAndNoRoadWaitsForEver) {
+    test::TestWorld w;
+    GameObject& crossing = GameObject::Create("Crossing");
+    auto& junction = crossing.AddComponent<TrafficJunction>();
+    junction.greenTime = 3.0f;
+    TrafficLane& west = GameObject::Create("West").AddComponent<TrafficLane>();
+    TrafficLane& south = GameObject::Create("South").AddComponent<TrafficLane>();
+    auto driver = [](const char* name) -> TrafficDriver& { return GameObject::Create(name).AddComponent<TrafficDriver>(); };
+    TrafficDriver &first = driver("First"), &second = driver("Second"), &third = driver("Third"),
+                  &crossingCar = driver("Across");
+
+    EXPECT_TRUE(junction.Request(first, &west));
+    EXPECT_FALSE(junction.Request(crossingCar, &south)) << "the west approach has it";
+    EXPECT_TRUE(junction.Request(second, &west)) << "a follower on the same approach goes in";
+    // The south car keeps asking; once the west's green time is up, no more westerners go in.
+    for (int frame = 0; frame < 60 * 4; ++frame) {
+        w.Frames(1);
+        EXPECT_FALSE(junction.Request(crossingCar, &south));
+    }
+    EXPECT_FALSE(junction.Request(third, &west)) << "the south has waited long enough";
+    junction.Leave(first);
+    junction.Leave(second);
+    EXPECT_FALSE(junction.Request(third, &west)) << "freed, it goes to the one that waited";
+    EXPECT_TRUE(junction.Request(crossingCar, &south));
+    EXPECT_EQ(junction.occupantCount(), 1);
+
+    // Taken back while inside: the junction is free again.
+    crossingCar.gameObject().SetActive(false);
+    EXPECT_TRUE(junction.Request(third, &west));
+}
+
 }  // namespace
 }  // namespace cd
