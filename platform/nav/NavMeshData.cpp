@@ -6,12 +6,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <fstream>
 #include <glm/gtc/type_ptr.hpp>
+#include <iterator>
 #include <memory>
 
 #include "platform/nav/NavMesh.h"
 #include "platform/nav/NavMeshBuildError.h"
 #include "platform/nav/NearestPointQuery.h"
+#include "platform/runtime/Log.h"
 
 namespace cd {
 
@@ -28,6 +32,45 @@ bool Finite(const glm::vec3& v) {
 struct TileFree {
     void operator()(unsigned char* tile) const { dtFree(tile); }
 };
+
+// A baked file: this mark, the build settings, the tile's size and checksum, then the tile.
+constexpr char kFileMark[8] = {'C', 'D', 'N', 'A', 'V', 0, 0, 1};
+constexpr size_t kSettingsFloats = 7;
+constexpr size_t kFileHeader =
+    sizeof(kFileMark) + kSettingsFloats * sizeof(float) + sizeof(uint32_t) + sizeof(uint64_t);
+constexpr uint32_t kLargestTile = 512u * 1024u * 1024u;
+
+uint64_t Checksum(const unsigned char* bytes, size_t size) {
+    uint64_t hash = 1469598103934665603ull;  // FNV-1a
+    for (size_t i = 0; i < size; ++i) hash = (hash ^ bytes[i]) * 1099511628211ull;
+    return hash;
+}
+
+int Align4(int size) {
+    return (size + 3) & ~3;
+}
+
+// The size Detour lays the tile out in from its header's counts: a tile whose bytes do not add
+// up to it would send Detour's pointers outside the buffer.
+bool TileSizeMatches(const unsigned char* tile, size_t size) {
+    if (size < sizeof(dtMeshHeader)) return false;
+    dtMeshHeader h;
+    std::memcpy(&h, tile, sizeof(h));
+    if (h.magic != DT_NAVMESH_MAGIC || h.version != DT_NAVMESH_VERSION) return false;
+    for (int count : {h.vertCount, h.polyCount, h.maxLinkCount, h.detailMeshCount, h.detailVertCount,
+                      h.detailTriCount, h.bvNodeCount, h.offMeshConCount})
+        if (count < 0 || count > (1 << 24)) return false;
+    const long long expected = static_cast<long long>(Align4(sizeof(dtMeshHeader))) +
+                               Align4(static_cast<int>(sizeof(float)) * 3 * h.vertCount) +
+                               Align4(static_cast<int>(sizeof(dtPoly)) * h.polyCount) +
+                               Align4(static_cast<int>(sizeof(dtLink)) * h.maxLinkCount) +
+                               Align4(static_cast<int>(sizeof(dtPolyDetail)) * h.detailMeshCount) +
+                               Align4(static_cast<int>(sizeof(float)) * 3 * h.detailVertCount) +
+                               Align4(4 * h.detailTriCount) +
+                               Align4(static_cast<int>(sizeof(dtBVNode)) * h.bvNodeCount) +
+                               Align4(static_cast<int>(sizeof(dtOffMeshConnection)) * h.offMeshConCount);
+    return expected == static_cast<long long>(size);
+}
 
 }  // namespace
 
@@ -170,6 +213,76 @@ NavMeshTriangulation NavMeshData::Triangulation() const {
         result.bounds.max = i ? glm::max(result.bounds.max, result.vertices[i]) : result.vertices[i];
     }
     return result;
+}
+
+}  // namespace cd
+
+namespace cd {
+
+bool NavMeshData::Save(const std::filesystem::path& file) const {
+    const dtMeshTile* tile = Tile();
+    if (!tile || !tile->data || tile->dataSize <= 0) {
+        Log::Warning("Nav mesh not saved to " + file.string() + ": nothing is baked");
+        return false;
+    }
+    const float settings[kSettingsFloats] = {
+        settings_.agentRadius, settings_.agentHeight, settings_.agentClimb,   settings_.agentSlope,
+        settings_.voxelSize,   settings_.voxelHeight, settings_.minRegionArea};
+    const uint32_t size = static_cast<uint32_t>(tile->dataSize);
+    const uint64_t sum = Checksum(tile->data, size);
+    std::error_code error;
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), error);
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(kFileMark, sizeof(kFileMark));
+    out.write(reinterpret_cast<const char*>(settings), sizeof(settings));
+    out.write(reinterpret_cast<const char*>(&size), sizeof(size));
+    out.write(reinterpret_cast<const char*>(&sum), sizeof(sum));
+    out.write(reinterpret_cast<const char*>(tile->data), size);
+    if (!out) {
+        Log::Error("Nav mesh not saved: cannot write " + file.string());
+        return false;
+    }
+    return true;
+}
+
+std::shared_ptr<NavMeshData> NavMeshData::Load(const std::filesystem::path& file) {
+    const auto refuse = [&](const std::string& why) -> std::shared_ptr<NavMeshData> {
+        Log::Error("Baked nav mesh " + file.string() + " not loaded: " + why);
+        return nullptr;
+    };
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return refuse("no such file");
+    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
+                                           std::istreambuf_iterator<char>());
+    if (bytes.size() < kFileHeader || std::memcmp(bytes.data(), kFileMark, sizeof(kFileMark)) != 0)
+        return refuse("not a baked nav mesh");
+    float values[kSettingsFloats];
+    uint32_t size = 0;
+    uint64_t sum = 0;
+    const unsigned char* at = bytes.data() + sizeof(kFileMark);
+    std::memcpy(values, at, sizeof(values));
+    std::memcpy(&size, at + sizeof(values), sizeof(size));
+    std::memcpy(&sum, at + sizeof(values) + sizeof(size), sizeof(sum));
+    if (size > kLargestTile || bytes.size() != kFileHeader + size) return refuse("its length does not match");
+    const unsigned char* payload = bytes.data() + kFileHeader;
+    if (Checksum(payload, size) != sum) return refuse("its contents were altered");
+    if (!TileSizeMatches(payload, size)) return refuse("its tile is not one this game bakes");
+    NavMeshBuildSettings settings;
+    settings.agentRadius = values[0];
+    settings.agentHeight = values[1];
+    settings.agentClimb = values[2];
+    settings.agentSlope = values[3];
+    settings.voxelSize = values[4];
+    settings.voxelHeight = values[5];
+    settings.minRegionArea = values[6];
+    auto* tile = static_cast<unsigned char*>(dtAlloc(static_cast<int>(size), DT_ALLOC_PERM));
+    if (!tile) return refuse("out of memory");
+    std::memcpy(tile, payload, size);
+    try {
+        return std::make_shared<NavMeshData>(settings, tile, static_cast<int>(size));
+    } catch (const NavMeshBuildError& error) {
+        return refuse(error.what());
+    }
 }
 
 }  // namespace cd

@@ -3,7 +3,10 @@
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
 
+#include <filesystem>
 #include <glm/glm.hpp>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/nav/NavMeshBuildSettings.h"
@@ -33,6 +36,12 @@ class NavMeshData {
     bool CalculatePath(const glm::vec3& source, const glm::vec3& target, int areaMask, NavMeshPath& path);
     bool SamplePosition(const glm::vec3& point, NavMeshHit& hit, float maxDistance, int areaMask);
     NavMeshTriangulation Triangulation() const;
+
+    // A baked mesh kept in a file, so a scene loads it instead of baking at every start. Save
+    // returns false (logged) when the file cannot be written or there is nothing to save. Load
+    // gives null (logged, with why) for a missing, truncated, altered or foreign file.
+    bool Save(const std::filesystem::path& file) const;
+    static std::shared_ptr<NavMeshData> Load(const std::filesystem::path& file);
 
     // A path searches at most this many polygons; a longer one comes back partial.
     static constexpr int kMaxPathPolygons = 4096;

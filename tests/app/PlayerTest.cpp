@@ -204,6 +204,31 @@ TEST(PlayerTest, TheSandboxDrawsTheSceneAndItsHud) {
     EXPECT_GT(bright(0.9f, 0.35f, 0.65f), 10) << "no enter prompt at the bottom";
 }
 
+// The city from the walker's place on the street and from high above: a scene of many shades,
+// sky over the street, and the ground, roads and buildings (not one flat colour) seen from above.
+TEST(PlayerTest, TheCityIsDrawnFromTheStreetAndFromAbove) {
+    if (!HasDisplay()) GTEST_SKIP() << "no DISPLAY to open the player's window on";
+    test::TempFolder folder;
+    const fs::path street = folder.path / "city_street.png", above = folder.path / "city_above.png";
+    RunResult run = RunCitydrive(folder, "--scene GamePlay --screenshot '" + street.string() + "' --after 2");
+    ASSERT_EQ(run.status, 0) << run.out << run.errors;
+    run = RunCitydrive(folder, "--scene CityFromAbove --screenshot '" + above.string() + "' --after 1");
+    ASSERT_EQ(run.status, 0) << run.out << run.errors;
+    for (const fs::path& file : {street, above}) {
+        const Shot shot = Shot::Load(file);
+        ASSERT_TRUE(shot) << file;
+        std::set<int> shades(shot.pixels.begin(), shot.pixels.end());
+        EXPECT_GT(shades.size(), 800u) << file << ": a city of many shades";
+        // Across the middle of the picture: many colours change along the row (blocks, streets).
+        std::set<int> row;
+        for (float x = 0.05f; x < 0.95f; x += 0.01f) row.insert(shot.At(x, 0.6f) & 0xF0F0F0);
+        EXPECT_GT(row.size(), 8u) << file << ": more than one surface across the view";
+    }
+    const Shot fromStreet = Shot::Load(street);
+    const int sky = fromStreet.At(0.45f, 0.05f);
+    EXPECT_GT(sky & 0xFF, (sky >> 16) & 0xFF) << "blue sky over the street";
+}
+
 // Every vehicle and character model in rows: the picture holds the palette's many saturated hues,
 // not a flat or single-coloured image, and no model failed to load.
 TEST(PlayerTest, TheModelLineupShowsEveryVehicleAndCharacterInManyColours) {

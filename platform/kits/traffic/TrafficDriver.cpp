@@ -5,6 +5,7 @@
 
 #include "platform/kits/traffic/LaneGeometry.h"
 #include "platform/kits/traffic/SimpleTrafficCar.h"
+#include "platform/kits/traffic/TrafficJunction.h"
 #include "platform/kits/traffic/TrafficLane.h"
 #include "platform/kits/traffic/TrafficNetwork.h"
 #include "platform/kits/vehicles/CarWheel.h"
@@ -33,6 +34,7 @@ CD_REFLECT(TrafficDriver) {
         .Field("cornerGrip", &TrafficDriver::cornerGrip)
         .Field("comfortBrake", &TrafficDriver::comfortBrake)
         .Op("blocked", &TrafficDriver::blocked)
+        .Op("waitingAtJunction", &TrafficDriver::waitingAtJunction)
         .Op("JoinNearestLane", &TrafficDriver::JoinNearestLane)
         .Op("LeaveLane", &TrafficDriver::LeaveLane)
         .Op("onLane", &TrafficDriver::onLane)
@@ -54,6 +56,10 @@ constexpr float kMaxSensorRange = 50.0f;
 constexpr float kRejoinDistance = 4.0f;
 // A car this close to the end of a dead-end lane has arrived.
 constexpr float kEndReached = 3.0f;
+// A car asks a junction for its turn this far before it, on top of its braking distance, and
+// waits with its bumper this far short of the junction's first lane point.
+constexpr float kJunctionAskMargin = 8.0f;
+constexpr float kJunctionStopMargin = 0.5f;
 }  // namespace
 
 void TrafficDriver::OnEnable() {
@@ -62,6 +68,7 @@ void TrafficDriver::OnEnable() {
 
 void TrafficDriver::OnDisable() {
     blocked_ = false;
+    ReleaseJunction();
     if (SimpleTrafficCar* driven = car.get()) {
         driven->throttleInput = 0.0f;
         driven->steerInput = 0.0f;
@@ -141,6 +148,7 @@ void TrafficDriver::StartOnLane(TrafficLane& lane, int waypoint) {
 }
 
 void TrafficDriver::StartOnLaneAt(TrafficLane& lane, int segment, const glm::vec3& from) {
+    ReleaseJunction();
     laneMode_ = true;
     deadEnd_ = false;
     routeEnded_ = false;
@@ -163,6 +171,7 @@ bool TrafficDriver::JoinNearestLane() {
 }
 
 void TrafficDriver::LeaveLane() {
+    ReleaseJunction();
     laneMode_ = false;
     routeCount_ = 0;
     deadEnd_ = routeEnded_ = false;
@@ -335,6 +344,53 @@ float TrafficDriver::ObstacleSpeed(const glm::vec3& aimDirection, float speed) {
     return std::sqrt(away * away + 2.0f * brake * gap);
 }
 
+void TrafficDriver::ReleaseJunction() {
+    if (TrafficJunction* held = junction_.get()) held->Leave(*this);
+    junction_.Reset();
+    insideJunction_ = false;
+    waitingAtJunction_ = false;
+}
+
+float TrafficDriver::JunctionSpeed(const glm::vec3& from, float speed) {
+    waitingAtJunction_ = false;
+    // The segment driven on is on the lane of its start point (where lanes meet, that point is
+    // the lane ahead's first).
+    TrafficLane* current = Point(0).lane.get();
+    TrafficJunction* here = current ? current->junction() : nullptr;
+    if (junction_) {
+        if (here == junction_.get())
+            insideJunction_ = true;
+        else if (insideJunction_)
+            ReleaseJunction();  // through and out the other side
+    }
+    if (here && !junction_) {
+        // Put down inside a junction (a fresh car): it is there, so it counts.
+        here->Enter(*this, nullptr);
+        junction_ = Ref<TrafficJunction>(*here);
+        insideJunction_ = true;
+    }
+    const float brake = std::max(comfortBrake, 0.1f);
+    const float askAt = speed * speed / (2.0f * brake) + kJunctionAskMargin + sensorForward;
+    float ahead = lane::FlatDistance(from, Point(1).position);
+    for (int k = 1; k < routeCount_ && ahead <= askAt;
+         ahead += (k + 1 < routeCount_ ? Point(k + 1).length : 0.0f), ++k) {
+        TrafficLane* lane = Point(k).lane.get();
+        TrafficJunction* next = lane ? lane->junction() : nullptr;
+        if (!next || next == here) continue;
+        if (next == junction_.get()) return INFINITY;
+        // One junction at a time: ask for the next once out of the last.
+        const bool asked = !junction_ && next->Request(*this, Point(k - 1).lane.get());
+        if (asked) {
+            junction_ = Ref<TrafficJunction>(*next);
+            insideJunction_ = false;
+            return INFINITY;
+        }
+        waitingAtJunction_ = true;
+        return std::sqrt(2.0f * brake * std::max(0.0f, ahead - sensorForward - kJunctionStopMargin));
+    }
+    return INFINITY;
+}
+
 void TrafficDriver::Measure(SimpleTrafficCar& driven) {
     measured_ = true;
     body_ = driven.GetComponent<Rigidbody>();
@@ -386,7 +442,7 @@ void TrafficDriver::DriveLane(SimpleTrafficCar& driven) {
     glm::vec3 sense = lookLength > 1e-3f ? look / lookLength : forward;
     // Sideways rays at a tight bend would find the houses on the corner.
     if (glm::dot(sense, forward) < 0.7f) sense = glm::normalize(forward + sense);
-    const float road = RoadSpeed(onLine);
+    const float road = std::min(RoadSpeed(onLine), JunctionSpeed(onLine, speed));
     const float obstacle = ObstacleSpeed(sense, speed);
     blocked_ = obstacle < road;
     const float wanted = std::min(road, obstacle) * kKmh;

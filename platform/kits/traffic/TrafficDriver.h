@@ -12,6 +12,7 @@
 namespace cd {
 
 class Rigidbody;
+class TrafficJunction;
 class SimpleTrafficCar;
 class TrafficLane;
 class TrafficNetwork;
@@ -48,6 +49,8 @@ class TrafficDriver : public MonoBehaviour {
     float comfortBrake = 4.0f;  // m/s² it plans to slow down with
 
     bool blocked() const { return blocked_; }
+    // Waiting at a junction for its right of way.
+    bool waitingAtJunction() const { return waitingAtJunction_; }
 
     // Starts along `lane` towards its waypoint `waypoint`, from the waypoint before it (the
     // car's own position for the first one).
@@ -102,11 +105,16 @@ class TrafficDriver : public MonoBehaviour {
     glm::vec3 AimPoint(const glm::vec3& from, float distance) const;
     float RoadSpeed(const glm::vec3& from) const;                     // m/s
     float ObstacleSpeed(const glm::vec3& aimDirection, float speed);  // m/s
+    float JunctionSpeed(const glm::vec3& from, float speed);          // m/s
+    void ReleaseJunction();
     void Measure(SimpleTrafficCar& driven);
     void DriveLane(SimpleTrafficCar& driven);
     void Hold(SimpleTrafficCar& driven);
 
     bool blocked_ = false;
+    bool waitingAtJunction_ = false;
+    Ref<TrafficJunction> junction_;  // the one whose right of way it holds
+    bool insideJunction_ = false;
     Ref<Rigidbody> body_;  // the car's own, which its sensors look past
     std::array<RoutePoint, kRouteLength> route_{};
     int routeStart_ = 0;

@@ -4,11 +4,20 @@
 #include <cmath>
 
 #include "platform/kits/traffic/LaneGeometry.h"
+#include "platform/kits/traffic/TrafficJunction.h"
 #include "platform/runtime/FloatToInt.h"
 #include "platform/runtime/Transform.h"
 #include "platform/runtime/TypeBuilder.h"
 
 namespace cd {
+
+TrafficJunction* TrafficLane::junction() {
+    if (!junctionFound_) {
+        junctionFound_ = true;
+        junction_ = GetComponentInParent<TrafficJunction>();
+    }
+    return junction_.get();
+}
 
 CD_REFLECT(TrafficLane) {
     type.Field("nextLanes", &TrafficLane::nextLanes)
@@ -21,6 +30,7 @@ CD_REFLECT(TrafficLane) {
 
 void TrafficLane::Rebuild() {
     built_ = false;
+    junctionFound_ = false;
     EnsureBuilt();
 }
 

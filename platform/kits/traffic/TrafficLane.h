@@ -9,6 +9,7 @@
 
 namespace cd {
 
+class TrafficJunction;
 class TrafficNetwork;
 
 // One-way lane of a road: its child objects are its waypoints, in the order cars drive them.
@@ -25,6 +26,9 @@ class TrafficLane : public MonoBehaviour {
     float width = 3.5f;        // metres, kerb to kerb of this lane
 
     void Rebuild();
+
+    // The junction this lane crosses (a TrafficJunction on a parent object), if any.
+    TrafficJunction* junction();
 
     int waypointCount();
     // World position of waypoint `index` (clamped to the lane).
@@ -51,6 +55,8 @@ class TrafficLane : public MonoBehaviour {
     std::vector<Ref<TrafficLane>> joined_;
     float length_ = 0.0f;
     bool built_ = false;
+    Ref<TrafficJunction> junction_;
+    bool junctionFound_ = false;
 };
 
 }  // namespace cd

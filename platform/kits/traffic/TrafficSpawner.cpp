@@ -13,6 +13,7 @@
 #include "platform/kits/traffic/TrafficNetwork.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/runtime/Camera.h"
 #include "platform/runtime/FloatToInt.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Instantiate.h"
@@ -28,6 +29,7 @@ namespace cd {
 CD_REFLECT(TrafficSpawner) {
     type.Field("manager", &TrafficSpawner::manager)
         .Field("spawnCenter", &TrafficSpawner::spawnCenter)
+        .Field("followMainCamera", &TrafficSpawner::followMainCamera)
         .Field("trafficParent", &TrafficSpawner::trafficParent)
         .Field("density", &TrafficSpawner::density)
         .Field("lowQualityDensity", &TrafficSpawner::lowQualityDensity)
@@ -74,8 +76,10 @@ void TrafficSpawner::Awake() {
 }
 
 glm::vec3 TrafficSpawner::center() const {
-    const Transform* centre = spawnCenter.get();
-    return centre ? centre->position() : transform().position();
+    if (const Transform* centre = spawnCenter.get()) return centre->position();
+    if (followMainCamera)
+        if (const Camera* camera = Camera::main().get()) return camera->transform().position();
+    return transform().position();
 }
 
 int TrafficSpawner::currentDensity() const {

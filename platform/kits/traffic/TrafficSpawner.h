@@ -32,7 +32,10 @@ class Transform;
 class TrafficSpawner : public MonoBehaviour {
   public:
     Ref<TrafficManager> manager{"manager"};
-    Ref<Transform> spawnCenter{"spawnCenter"};       // this object when not set
+    Ref<Transform> spawnCenter{"spawnCenter"};  // this object when not set
+    // With no spawnCenter, keep the traffic round the main camera: it follows the player whether
+    // walking or driving, where a world shared by scenes cannot name the player.
+    bool followMainCamera = false;
     Ref<GameObject> trafficParent{"trafficParent"};  // made as a root object when not set
     int density = 20;
     int lowQualityDensity = 8;
