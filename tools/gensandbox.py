@@ -80,6 +80,41 @@ def model(name, asset, position=(0, 0, 0), rotation=None, **fields):
     return obj
 
 
+def walker_controller(asset):
+    """The walking character's animator controller: idle, walk and run blended by the speed the
+    ThirdPersonController feeds (its walk and sprint speeds are where walk and run play at full
+    weight); jump while a jump rises, fall in the air otherwise, back to the blend on landing."""
+    clip = lambda name: "%s/%s" % (asset, name)
+    landed = [{"mode": "If", "parameter": "grounded"}]
+    return {
+        "name": "Walker",
+        "parameters": [{"name": "speed", "type": "Float", "default": 0},
+                       {"name": "grounded", "type": "Bool", "default": True},
+                       {"name": "jumping", "type": "Bool", "default": False}],
+        "states": [{"name": "Locomotion", "blendParameter": "speed",
+                    "blendTree": [{"motion": clip("idle"), "threshold": 0}, {"motion": clip("walk"), "threshold": 2},
+                                  {"motion": clip("run"), "threshold": 5.5}]},
+                   {"name": "Jump", "motion": clip("jump")},
+                   {"name": "Fall", "motion": clip("fall")}],
+        "transitions": [
+            {"from": "Locomotion", "to": "Jump", "duration": 0.1,
+             "conditions": [{"mode": "If", "parameter": "jumping"}]},
+            {"from": "Locomotion", "to": "Fall", "duration": 0.25,
+             "conditions": [{"mode": "IfNot", "parameter": "grounded"}]},
+            {"from": "Jump", "to": "Locomotion", "duration": 0.15, "conditions": landed},
+            {"from": "Jump", "to": "Fall", "hasExitTime": True, "exitTime": 1, "duration": 0.2},
+            {"from": "Fall", "to": "Locomotion", "duration": 0.15, "conditions": landed}],
+        "defaultState": "Locomotion"}
+
+
+def walker_body(name, asset):
+    """A character model with an Animator on the same object, so that its clips' node paths (below
+    the model's root) are the nodes the instance built."""
+    body = model(name, asset)
+    body["components"].append({"type": "Animator", "fields": {"controller": walker_controller(asset)}})
+    return body
+
+
 def wheel(name, position, radius=0.36, asset=None, node=None, path=None, **fields):
     """A wheel on a ray; with a model, its tyre is the model's wheel node, steered and spun by the
     wheel (wheelModel), so the body's model leaves its own wheels out."""
@@ -225,7 +260,7 @@ def scene():
                         {"type": "CapsuleCollider", "fields": {"center": [0, 0.9, 0], "radius": 0.3, "height": 1.8}},
                         {"type": "Rigidbody", "fields": {"mass": 70}},
                         {"type": "ThirdPersonController", "fields": {"cameraTransform": "/PlayerCamera"}}],
-                    "children": [model("Body", "characters/Player")]})
+                    "children": [walker_body("Body", "characters/Player")]})
     objects.append({"name": "PlayerCamera", "position": [0, 2, -9],
                     "components": [{"type": "Camera", "fields": {"farClipPlane": 800}},
                                    {"type": "ThirdPersonCamera", "fields": {"target": "/Player"}}]})

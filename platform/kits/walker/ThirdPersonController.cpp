@@ -5,6 +5,7 @@
 #include <cmath>
 #include <glm/gtc/quaternion.hpp>
 
+#include "platform/anim/Animator.h"
 #include "platform/kits/vehicles/Heading.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/ForceMode.h"
@@ -23,6 +24,7 @@ CD_REFLECT(ThirdPersonController) {
                                          {"OnlyStrafe", LocomotionType::OnlyStrafe},
                                          {"OnlyFree", LocomotionType::OnlyFree}});
     type.Field("cameraTransform", &ThirdPersonController::cameraTransform)
+        .Field("animator", &ThirdPersonController::animator)
         .Field("locomotionType", &ThirdPersonController::locomotionType)
         .Field("walkSpeed", &ThirdPersonController::walkSpeed)
         .Field("sprintSpeed", &ThirdPersonController::sprintSpeed)
@@ -62,6 +64,16 @@ constexpr float kSnapRate = 10.0f;         // 1/s: how fast it closes a gap to t
 constexpr float kProbeSkin = 0.05f;        // how far past the capsule the wall probes look
 constexpr float kDeadZone = 0.05f;
 
+bool HasParameter(const AnimatorController& controller, std::string_view name,
+                  AnimatorControllerParameterType type) {
+    const int index = controller.FindParameter(name);
+    return index >= 0 && controller.parameters[static_cast<size_t>(index)].type == type;
+}
+
+const int kSpeedParameter = Animator::StringToHash("speed");
+const int kGroundedParameter = Animator::StringToHash("grounded");
+const int kJumpingParameter = Animator::StringToHash("jumping");
+
 glm::vec3 Flat(const glm::vec3& v) {
     return {v.x, 0.0f, v.z};
 }
@@ -77,6 +89,7 @@ glm::vec3 MoveTowards(const glm::vec3& from, const glm::vec3& to, float most) {
 
 void ThirdPersonController::Awake() {
     body_ = GetComponent<Rigidbody>();
+    if (!animator) animator = GetComponentInChildren<Animator>();
     // Physics must never tip the capsule over; the controller turns it about the vertical itself.
     if (Rigidbody* body = body_.get())
         body->constraints = body->constraints | RigidbodyConstraints::FreezeRotation;
@@ -177,6 +190,7 @@ void ThirdPersonController::FixedUpdate() {
         isJumping = false;
         currentSpeed = glm::length(wanted);
     }
+    FeedAnimator();
     if (stopped) return;
 
     const bool faces = faces_ && Time::time() - faceTime_ <= kCodeMoveLifetime;
@@ -188,6 +202,21 @@ void ThirdPersonController::FixedUpdate() {
     } else if (glm::length(wanted) > 0.1f) {
         Turn(wanted, dt);
     }
+}
+
+void ThirdPersonController::FeedAnimator() {
+    Animator* target = animator.get();
+    if (!target || !target->controller) return;
+    if (fedController_ != target->controller) {
+        // Setting a parameter the controller lacks would warn every step.
+        fedController_ = target->controller;
+        feedsSpeed_ = HasParameter(*fedController_, "speed", AnimatorControllerParameterType::Float);
+        feedsGrounded_ = HasParameter(*fedController_, "grounded", AnimatorControllerParameterType::Bool);
+        feedsJumping_ = HasParameter(*fedController_, "jumping", AnimatorControllerParameterType::Bool);
+    }
+    if (feedsSpeed_) target->SetFloat(kSpeedParameter, currentSpeed);
+    if (feedsGrounded_) target->SetBool(kGroundedParameter, isGrounded);
+    if (feedsJumping_) target->SetBool(kJumpingParameter, isJumping);
 }
 
 void ThirdPersonController::Drive(Rigidbody& body, const glm::vec3& wanted, bool wantsJump, float dt) {

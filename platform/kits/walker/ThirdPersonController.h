@@ -1,6 +1,7 @@
 #pragma once
 
 #include <glm/glm.hpp>
+#include <memory>
 
 #include "platform/kits/walker/LocomotionType.h"
 #include "platform/physics/Physics.h"
@@ -10,6 +11,8 @@
 
 namespace cd {
 
+class Animator;
+struct AnimatorController;
 class CapsuleCollider;
 class Rigidbody;
 class Transform;
@@ -24,10 +27,14 @@ class Transform;
 // Code (the AI) drives it with Move and Face instead of the stick. When its body is kinematic, or
 // it has none, something else moves it (a nav mesh agent): it then only turns and reports.
 // While `isDead` or in a `customAction` it ignores every input and stands (falling if in the air).
-// The locomotion state fields are written by the controller for an animator to read.
+// The locomotion state fields are written by the controller for an animator to read. Each physics
+// step it also sets them on `animator` (when unset, the first Animator on or below its object) as
+// the parameters its controller has of these names: "speed" (float, currentSpeed), "grounded" and
+// "jumping" (bools).
 class ThirdPersonController : public MonoBehaviour {
   public:
     Ref<Transform> cameraTransform{"cameraTransform"};
+    Ref<Animator> animator{"animator"};
     LocomotionType locomotionType = LocomotionType::FreeWithStrafe;
     float walkSpeed = 2.0f;  // m/s at full stick
     float sprintSpeed = 5.5f;
@@ -92,6 +99,7 @@ class ThirdPersonController : public MonoBehaviour {
     void Turn(const glm::vec3& direction, float dt);
     void Drive(Rigidbody& body, const glm::vec3& wanted, bool wantsJump, float dt);
     bool CodeDrives() const;
+    void FeedAnimator();
 
     Ref<Rigidbody> body_;
     float radius_ = 0.3f;
@@ -104,6 +112,11 @@ class ThirdPersonController : public MonoBehaviour {
     float jumpPressedTime_ = -1.0f;
     bool codeMoves_ = false;
     bool faces_ = false;
+    // Which of the fed parameters the animator's controller has, looked up when it changes.
+    std::shared_ptr<const AnimatorController> fedController_;
+    bool feedsSpeed_ = false;
+    bool feedsGrounded_ = false;
+    bool feedsJumping_ = false;
 };
 
 }  // namespace cd
