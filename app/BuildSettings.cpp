@@ -6,7 +6,8 @@
 #include "platform/runtime/SceneManager.h"
 
 const std::vector<std::string>& BuildSettings::Scenes() {
-    static const std::vector<std::string> scenes = {"Splash_VN", "MenuScene_VN", "Sandbox", "Demo"};
+    static const std::vector<std::string> scenes = {"Splash_VN", "MenuScene_VN", "GamePlay", "Sandbox",
+                                                    "Demo"};
     return scenes;
 }
 
