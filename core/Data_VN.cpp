@@ -6,6 +6,7 @@
 
 #include "core/PrefsManager.h"
 #include "platform/mobile/AnalyticsSdk.h"
+#include "platform/runtime/FieldError.h"
 #include "platform/runtime/LiveInstance.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/MissingReferenceError.h"
@@ -93,6 +94,10 @@ bool RunStep(int type, const Step& step) {
                        ")");
     } catch (const cd::MissingReferenceError& error) {
         cd::Log::Error(stopped + error.what());
+    } catch (const cd::FieldError& error) {
+        // The operation is there but takes arguments a reward row cannot give: as good as missing.
+        cd::Log::Error(stopped + "target missing: " + step.type + "." + step.operation + " (" + error.what() +
+                       ")");
     }
     return false;
 }
