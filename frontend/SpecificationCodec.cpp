@@ -4,16 +4,16 @@ namespace cd {
 
 void Codec<Specification>::Read(const nlohmann::json& j, Specification& out, RefResolver& resolver) {
     if (!j.is_object()) throw FieldError("expected a Specification object, got " + codec::Describe(j));
-    Specification specification;
+    Specification stats;
     for (const auto& [key, value] : j.items()) {
         if (key != "Values") throw FieldError("unknown key '" + key + "' (expected Values)");
-        Codec<std::vector<int32_t>>::Read(value, specification.Values, resolver);
+        Codec<std::vector<int32_t>>::Read(value, stats.Values, resolver);
     }
-    out = std::move(specification);
+    out = std::move(stats);
 }
 
-std::string Codec<Specification>::Print(const Specification& specification) {
-    return "{\"Values\": " + Codec<std::vector<int32_t>>::Print(specification.Values) + "}";
+std::string Codec<Specification>::Print(const Specification& stats) {
+    return "{\"Values\": " + Codec<std::vector<int32_t>>::Print(stats.Values) + "}";
 }
 
 }  // namespace cd

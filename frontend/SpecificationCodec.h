@@ -16,7 +16,7 @@ struct Codec<Specification> {
     static void Parse(std::string_view text, Specification& out, RefResolver& resolver) {
         Read(codec::ParseJsonText(text, "a Specification object"), out, resolver);
     }
-    static std::string Print(const Specification& specification);
+    static std::string Print(const Specification& stats);
 };
 
 }  // namespace cd

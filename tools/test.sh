@@ -5,7 +5,7 @@ set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 bash "$root/tools/install-deps.sh"
-python3 "$root/tools/check-layers" "$root"
+bash "$root/tools/check-layers" "$root"
 bash "$root/tools/check-format"
 bash "$root/tools/build.sh"
 build_dir="${CITYDRIVE_BUILD_DIR:-$root/build}"
